@@ -1,0 +1,10 @@
+# One sanitizer flavour per build tree; the CI script builds one tree per flavour.
+if(OROVORIRUR_SANITIZER STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(OROVORIRUR_SANITIZER STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT OROVORIRUR_SANITIZER STREQUAL "")
+  message(FATAL_ERROR "OROVORIRUR_SANITIZER must be empty, 'address' or 'thread'")
+endif()

@@ -1,0 +1,96 @@
+#include "comport/ReadThread.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orovorirur {
+
+namespace {
+constexpr int kModemPollMs = 100;
+constexpr unsigned kCts = 1, kDsr = 2, kRing = 4;
+
+unsigned LineStates(int modem) {
+  return ((modem & TIOCM_CTS) ? kCts : 0) | ((modem & TIOCM_DSR) ? kDsr : 0) |
+         ((modem & TIOCM_RNG) ? kRing : 0);
+}
+}  // namespace
+
+TReadThread::TReadThread(EventLoop& loop, int fd, std::uint32_t bufferSize, Deliver deliver,
+                         DeliverLines deliverLines, bool watchModemLines)
+    : loop_(loop),
+      fd_(fd),
+      buffer_(bufferSize),
+      deliver_(std::move(deliver)),
+      deliver_lines_(std::move(deliverLines)),
+      watch_modem_lines_(watchModemLines),
+      wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      thread_([this](std::stop_token stop) { Run(stop); }) {}
+
+TReadThread::~TReadThread() {
+  thread_.request_stop();
+  Wake();
+  if (thread_.joinable()) thread_.join();
+  if (wake_fd_ >= 0) ::close(wake_fd_);
+}
+
+void TReadThread::SetActive(bool active) {
+  if (active_.exchange(active) != active) Wake();
+}
+
+void TReadThread::Wake() {
+  if (wake_fd_ < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] auto written = ::write(wake_fd_, &one, sizeof one);
+}
+
+void TReadThread::Run(std::stop_token stop) {
+  while (!stop.stop_requested()) {
+    const bool active = active_.load();
+    const bool reading = active && !hung_up_.load();
+    pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {fd_, POLLIN, 0}};
+    const int count = reading ? 2 : 1;
+    const int timeout = (reading && watch_modem_lines_) ? kModemPollMs : -1;
+    const int ready = ::poll(fds, count, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;  // the wake-up descriptor is gone: nothing sensible left to wait on
+    }
+    if (fds[0].revents & POLLIN) {
+      std::uint64_t drained;
+      [[maybe_unused]] auto got = ::read(wake_fd_, &drained, sizeof drained);
+      continue;  // re-read the flags
+    }
+    if (!reading) continue;
+    if (fds[1].revents & POLLIN) {
+      const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+      if (got > 0) {
+        const auto size = static_cast<std::int32_t>(got);
+        loop_.InvokeAndWait([this, size] { deliver_(buffer_.data(), size); }, stop);
+      } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+        hung_up_ = true;  // end of file or EIO: the device went away
+      }
+    } else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      hung_up_ = true;
+    }
+    if (watch_modem_lines_) CheckModemLines(stop);
+  }
+}
+
+void TReadThread::CheckModemLines(std::stop_token stop) {
+  int modem = 0;
+  if (::ioctl(fd_, TIOCMGET, &modem) < 0) return;  // not a UART (a pty has no modem lines)
+  const int states = static_cast<int>(LineStates(modem));
+  if (last_lines_ >= 0 && states != last_lines_) {
+    const unsigned changed = static_cast<unsigned>(states ^ last_lines_);
+    loop_.InvokeAndWait(
+        [this, changed, states] { deliver_lines_(changed, static_cast<unsigned>(states)); }, stop);
+  }
+  last_lines_ = states;
+}
+
+}  // namespace orovorirur

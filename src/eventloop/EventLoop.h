@@ -1,0 +1,54 @@
+#pragma once
+// The main thread's event loop as the core sees it. Transactions wait by "pumping" it: received
+// chunks, timer ticks and posted tasks are applied only inside ProcessEvents, on the main thread.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+namespace orovorirur {
+
+using Task = std::function<void()>;
+
+// A repeating timer whose ticks are delivered by the loop's pump. Main thread only.
+class RepeatingTimer {
+ public:
+  virtual ~RepeatingTimer() = default;
+  // Enabling a disabled timer starts a fresh period; enabling an enabled one changes nothing.
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Enabled() const = 0;
+};
+
+class EventLoop {
+ public:
+  virtual ~EventLoop() = default;
+
+  // Runs what is pending now (posted tasks, due timer ticks) once. When nothing is pending it
+  // blocks until something is; it never spins. Main thread only.
+  virtual void ProcessEvents() = 0;
+
+  // Queues a task for the next pump. Any thread.
+  virtual void Post(Task task) = 0;
+
+  // Queues a task for the first pump at least `delay` from now. Main thread only.
+  virtual void PostAfter(std::chrono::microseconds delay, Task task) = 0;
+
+  // From another thread: hands `task` to the main thread and blocks until it has run at a pump
+  // point. Returns false without having run it when `stop` is requested or the loop shuts down
+  // first. The task must not stop or join the calling thread.
+  virtual bool InvokeAndWait(Task task, std::stop_token stop) = 0;
+
+  // A repeating timer, created disabled. Main thread only.
+  virtual std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
+                                                      Task onTick) = 0;
+
+  // Releases every thread blocked in InvokeAndWait; later calls return false at once.
+  virtual void Shutdown() = 0;
+};
+
+// Timer1's period. Limits stay in ticks; 10 ms makes a 50-tick wait 0.5 s, enough for
+// USB-serial adapters with a 16 ms latency timer.
+inline constexpr std::chrono::milliseconds kTickInterval{10};
+
+}  // namespace orovorirur

@@ -1,0 +1,39 @@
+#pragma once
+// The event loop for programs without a GUI toolkit (CLI, simulator tests, benchmarks):
+// std::thread primitives and the steady clock.
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "eventloop/EventLoop.h"
+#include "eventloop/TimerSet.h"
+
+namespace orovorirur {
+
+class RealTimeEventLoop final : public EventLoop {
+ public:
+  RealTimeEventLoop();
+  ~RealTimeEventLoop() override;
+
+  void ProcessEvents() override;
+  void Post(Task task) override;
+  void PostAfter(std::chrono::microseconds delay, Task task) override;
+  bool InvokeAndWait(Task task, std::stop_token stop) override;
+  std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
+                                              Task onTick) override;
+  void Shutdown() override;
+
+ private:
+  using Clock = TimerSet::Clock;
+
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<Task> tasks_;                               // guarded by mutex_
+  std::multimap<Clock::time_point, Task> delayed_;       // main thread only
+  TimerSet timers_;                                      // main thread only
+  std::stop_source shutdown_;
+};
+
+}  // namespace orovorirur

@@ -1,0 +1,80 @@
+#include "eventloop/VirtualTimeEventLoop.h"
+
+#include <optional>
+#include <vector>
+
+#include "eventloop/HandOver.h"
+
+namespace orovorirur {
+
+VirtualTimeEventLoop::VirtualTimeEventLoop(std::chrono::milliseconds stallLimit)
+    : start_(Clock::time_point{} + std::chrono::hours(1)),
+      now_(start_),
+      timers_([this] { return now_; }),
+      stall_limit_(stallLimit) {}
+
+VirtualTimeEventLoop::~VirtualTimeEventLoop() { Shutdown(); }
+
+void VirtualTimeEventLoop::ProcessEvents() {
+  ++pumps_;
+  std::vector<Task> ready;
+  {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      while (!tasks_.empty()) {
+        ready.push_back(std::move(tasks_.front()));
+        tasks_.pop_front();
+      }
+      while (!delayed_.empty() && delayed_.begin()->first <= now_) {
+        ready.push_back(std::move(delayed_.begin()->second));
+        delayed_.erase(delayed_.begin());
+      }
+      for (auto& tick : timers_.TakeDue(now_)) ready.push_back(std::move(tick));
+      if (!ready.empty()) break;
+
+      std::optional<Clock::time_point> next = timers_.NextDeadline();
+      if (!delayed_.empty() && (!next || delayed_.begin()->first < *next)) {
+        next = delayed_.begin()->first;
+      }
+      if (next) {
+        now_ = *next;  // nothing pending: jump to the next event
+        continue;
+      }
+      if (!posted_.wait_for(lock, stall_limit_, [this] { return !tasks_.empty(); })) {
+        throw EventLoopStalled("event loop pumped with nothing pending, scheduled or running");
+      }
+    }
+  }
+  for (auto& task : ready) task();
+}
+
+void VirtualTimeEventLoop::Post(Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  posted_.notify_one();
+}
+
+void VirtualTimeEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {
+  std::lock_guard lock(mutex_);
+  delayed_.emplace(now_ + delay, std::move(task));
+}
+
+bool VirtualTimeEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
+  return HandOverAndWait([this](Task t) { Post(std::move(t)); }, std::move(task), std::move(stop),
+                         shutdown_.get_token());
+}
+
+std::unique_ptr<RepeatingTimer> VirtualTimeEventLoop::CreateTimer(
+    std::chrono::milliseconds interval, Task onTick) {
+  return timers_.Create(interval, std::move(onTick));
+}
+
+void VirtualTimeEventLoop::Shutdown() { shutdown_.request_stop(); }
+
+std::chrono::microseconds VirtualTimeEventLoop::Elapsed() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(now_ - start_);
+}
+
+}  // namespace orovorirur

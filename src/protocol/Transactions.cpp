@@ -1,0 +1,149 @@
+#include "protocol/Transactions.h"
+
+#include "protocol/Commands.h"
+
+namespace orovorirur {
+
+namespace {
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+}  // namespace
+
+void AppendHexGroup(std::string& hex, std::uint8_t byte) {
+  const char group[3] = {' ', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
+  hex.append(group, 3);
+}
+
+std::string HexGroup(std::uint8_t byte) {
+  std::string group;
+  AppendHexGroup(group, byte);
+  return group;
+}
+
+CommandLink::CommandLink(EventLoop& loop, Transport& port, ListBox& lbReadData)
+    : loop_(loop),
+      port_(port),
+      lbReadData_(lbReadData),
+      timer1_(loop.CreateTimer(kTickInterval, [this] { Timer1Timer(); })) {}
+
+void CommandLink::PortReadPacket(const void* packet, std::int32_t size, std::uint32_t /*errCode*/) {
+  const auto* bytes = static_cast<const std::uint8_t*>(packet);
+  ReceivedText.reserve(ReceivedText.size() + static_cast<std::size_t>(size));
+  ReceivedHex.reserve(ReceivedHex.size() + 3 * static_cast<std::size_t>(size));
+  for (std::int32_t i = 0; i < size; ++i) {
+    ReceivedText.push_back(static_cast<char>(bytes[i]));
+    AppendHexGroup(ReceivedHex, bytes[i]);
+  }
+}
+
+void CommandLink::Timer1Timer() { ++TickCount; }
+
+void CommandLink::ClearReceived() {
+  ReceivedText.clear();
+  ReceivedHex.clear();
+}
+
+bool CommandLink::WaitFor(std::uint8_t limit, std::uint8_t successTicks, const auto& satisfied) {
+  while (TickCount < limit) {
+    if (satisfied()) {
+      TickCount = successTicks;
+      timer1_->SetEnabled(false);
+      return true;
+    }
+    PumpMessages();
+  }
+  return false;
+}
+
+bool CommandLink::SendAndMatchText(std::string_view command, std::string_view expectedText) {
+  ClearReceived();
+  timer1_->SetEnabled(true);
+  TickCount = 0;
+  if (!command.empty()) port_.SendText(command);
+  if (WaitFor(kMatchLimit, kMatchSuccessTicks, [&] { return ReceivedText == expectedText; })) {
+    return true;
+  }
+  timer1_->SetEnabled(false);
+  return false;
+}
+
+bool CommandLink::SendAndMatchHex(std::string_view command, std::string_view expectedHex) {
+  ClearReceived();
+  timer1_->SetEnabled(true);
+  TickCount = 0;
+  if (!command.empty()) port_.SendText(command);
+  if (WaitFor(kMatchLimit, kMatchSuccessTicks, [&] { return ReceivedHex == expectedHex; })) {
+    return true;
+  }
+  timer1_->SetEnabled(false);
+  return false;
+}
+
+bool CommandLink::MatchHexPrefix(std::string_view expectedHex) {
+  ClearReceived();
+  timer1_->SetEnabled(true);
+  TickCount = 0;
+  if (WaitFor(kMatchLimit, kMatchSuccessTicks,
+              [&] { return std::string_view(ReceivedHex).substr(0, 3) == expectedHex; })) {
+    return true;
+  }
+  timer1_->SetEnabled(false);
+  lbReadData_.Add(ReceivedHex);
+  return false;
+}
+
+bool CommandLink::SendAndCollect(std::string_view command, std::int32_t minimumHexLength) {
+  timer1_->SetEnabled(true);
+  TickCount = 0;
+  ClearReceived();
+  port_.SendText(command);
+  // On time-out Timer1 stays enabled, as the program always had it.
+  return WaitFor(kMatchLimit, kMatchSuccessTicks, [&] {
+    return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength;
+  });
+}
+
+void CommandLink::SendAndTake(std::string_view command, std::int32_t start, std::int32_t count,
+                              std::int32_t minimumHexLength, std::string& result) {
+  timer1_->SetEnabled(true);
+  TickCount = 0;
+  port_.SendText(command);
+  ClearReceived();
+  if (WaitFor(kTakeLimit, kTakeSuccessTicks, [&] {
+        return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength;
+      })) {
+    const std::size_t from = start >= 1 ? static_cast<std::size_t>(start - 1) : 0;
+    const std::size_t length = count > 0 ? static_cast<std::size_t>(count) : 0;
+    result = from < ReceivedHex.size() ? ReceivedHex.substr(from, length) : std::string();
+    return;
+  }
+  result.clear();
+  timer1_->SetEnabled(false);
+}
+
+bool CommandLink::LeaveProgrammingMode() {
+  if (!SendAndMatchHex(std::string(1, isp::kLeaveProgramming), isp::kAckHex)) return false;
+  lbReadData_.Add("Live_ok");
+  return true;
+}
+
+void CommandLink::PauseTicks(std::uint8_t ticks) {
+  timer1_->SetEnabled(true);
+  TickCount = 0;
+  while (TickCount < ticks) PumpMessages();
+  timer1_->SetEnabled(false);
+}
+
+int CommandLink::ReceivedByte(int k) const {
+  const std::size_t at = 3 * static_cast<std::size_t>(k - 1);
+  if (k < 1 || at + 3 > ReceivedHex.size()) return -1;
+  return HexValue(ReceivedHex[at + 1]) * 16 + HexValue(ReceivedHex[at + 2]);
+}
+
+}  // namespace orovorirur

@@ -1,0 +1,72 @@
+#pragma once
+// Command transactions: clear the receive accumulators, write a command, then pump the event loop
+// until the bytes received so far satisfy a condition or TickCount reaches its limit. Received
+// bytes reach the accumulators only inside a pump, so clearing them after a write loses nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "comport/Transport.h"
+#include "eventloop/EventLoop.h"
+#include "ui/ListBox.h"
+
+namespace orovorirur {
+
+// Tick limits of the waits and the TickCount a success leaves.
+inline constexpr std::uint8_t kMatchLimit = 50;
+inline constexpr std::uint8_t kMatchSuccessTicks = 51;
+inline constexpr std::uint8_t kTakeLimit = 30;
+inline constexpr std::uint8_t kTakeSuccessTicks = 40;
+inline constexpr std::uint8_t kShortReadLimit = 30;
+inline constexpr std::uint8_t kShortReadSuccessTicks = 31;
+
+// " %.2X" of one byte.
+void AppendHexGroup(std::string& hex, std::uint8_t byte);
+std::string HexGroup(std::uint8_t byte);
+
+class CommandLink {
+ public:
+  CommandLink(EventLoop& loop, Transport& port, ListBox& lbReadData);
+
+  // The bytes received since the current transaction began, as characters and as " %.2X" groups.
+  std::string ReceivedText;
+  std::string ReceivedHex;
+  // Advanced by Timer1's ticks, wraps from 255 to 0.
+  std::uint8_t TickCount = 0;
+
+  RepeatingTimer& Timer1() { return *timer1_; }
+  Transport& Port() { return port_; }
+  EventLoop& Loop() { return loop_; }
+
+  // OnReadPacket handler: appends every byte to both accumulators.
+  void PortReadPacket(const void* packet, std::int32_t size, std::uint32_t errCode);
+  void Timer1Timer();
+
+  bool SendAndMatchText(std::string_view command, std::string_view expectedText);
+  bool SendAndMatchHex(std::string_view command, std::string_view expectedHex);
+  bool MatchHexPrefix(std::string_view expectedHex);
+  bool SendAndCollect(std::string_view command, std::int32_t minimumHexLength);
+  void SendAndTake(std::string_view command, std::int32_t start, std::int32_t count,
+                   std::int32_t minimumHexLength, std::string& result);
+  bool LeaveProgrammingMode();
+
+  // Lets the main thread process its pending events once.
+  void PumpMessages() { loop_.ProcessEvents(); }
+  void ClearReceived();
+  // Enables Timer1, pumps until TickCount reaches `ticks`, disables it (the settle and page pauses).
+  void PauseTicks(std::uint8_t ticks);
+  // Reply byte k (1-based) read back from ReceivedHex; -1 when it has not arrived.
+  int ReceivedByte(int k) const;
+
+ private:
+  bool WaitFor(std::uint8_t limit, std::uint8_t successTicks, const auto& satisfied);
+
+  EventLoop& loop_;
+  Transport& port_;
+  ListBox& lbReadData_;
+  std::unique_ptr<RepeatingTimer> timer1_;
+};
+
+}  // namespace orovorirur
