@@ -1,0 +1,34 @@
+#pragma once
+// The shell's modal services, behind an interface so every command runs headless in tests and in
+// the command-line program.
+
+#include <optional>
+#include <string>
+
+namespace orovorirur {
+
+class Window;
+
+enum class Buttons { kYesNo, kAbortRetry, kAbortRetryIgnore };
+enum class Answer { kYes, kNo, kAbort, kRetry, kIgnore };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A message box with an OK button, titled with the application title. A carriage return in
+  // the text starts a new line.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A question box with a question icon and the given buttons.
+  virtual Answer Ask(const std::string& text, Buttons buttons) = 0;
+  // File dialogs: `filter` is "Description(*.ext)|*.ext|..." and `filterIndex` the preselected
+  // entry counted from 1. Empty when cancelled.
+  virtual std::optional<std::string> OpenFile(const std::string& filter, int filterIndex) = 0;
+  virtual std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) = 0;
+  virtual void Beep() = 0;
+  // Shows one of the auxiliary windows modally; returns when the user closes it.
+  virtual void ShowModal(Window& window) = 0;
+  // The application's general error handler: an error an operation did not handle itself.
+  virtual void ShowError(const std::string& text) = 0;
+};
+
+}  // namespace orovorirur
