@@ -1,0 +1,129 @@
+#include "form/TForm1.h"
+
+#include <algorithm>
+
+#include "comport/ComPort.h"
+#include "comport/PortList.h"
+
+namespace orovorirur {
+
+TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
+    : dialogs(dialogs_in),
+      options_(std::move(options)),
+      port_(options_.make_port ? options_.make_port(loop) : std::make_unique<TComPort>(loop)),
+      link_(std::make_unique<CommandLink>(loop, *port_, form.lbReadData)),
+      connection_(std::make_unique<Connection>(*link_, form, dialogs)),
+      fuse_options_(form) {}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::FormCreate() {
+  if (created_) return;
+  created_ = true;
+  link_->TickCount = 0;
+  link_->ClearReceived();
+  fuse_options_.FillFuseOptionLists();
+  RefreshPortList();
+  port_->OnReadPacket = [this](const void* packet, std::int32_t size, std::uint32_t errCode) {
+    link_->PortReadPacket(packet, size, errCode);
+  };
+  port_->OnCTSChangeEvent = [](bool) {};
+  port_->OnDSRChangeEvent = [](bool) {};
+  port_->OnRINGChangeEvent = [](bool) {};
+  if (auto* com = dynamic_cast<TComPort*>(port_.get())) {
+    com->ComProp.BaudRate = br115200;
+    com->ComProp.ByteSize = bs8;
+  }
+  SelectInitialPort();
+  for (const char* chip : kChipItems) form.cbChip.AddItem(chip);
+  form.cbChip.SetItemIndex(0);
+  form.Bootsz1.SetChecked(true);
+  form.Bootsz0.SetChecked(true);
+  form.Spien.SetChecked(true);
+  form.cbBoden.SetItemIndex(0);
+  form.cbStartUp.SetItemIndex(0);
+  connection_->UpdatePortControls();
+  WireHandlers();
+}
+
+void TForm1::FormDestroy() {
+  if (!created_) return;
+  created_ = false;
+  port_->Close();
+}
+
+void TForm1::RefreshPortList() {
+  const std::string selected = form.cbPort.Text();
+  std::vector<std::string> names;
+  if (options_.fill_port_list) {
+    options_.fill_port_list(names);
+  } else {
+    FillPortList(names);
+  }
+  if (options_.port && std::find(names.begin(), names.end(), *options_.port) == names.end()) {
+    names.insert(names.begin(), *options_.port);
+  }
+  form.cbPort.Clear();
+  for (const auto& name : names) form.cbPort.AddItem(name);
+  const auto kept = std::find(names.begin(), names.end(), selected);
+  if (kept != names.end()) form.cbPort.SetItemIndex(static_cast<int>(kept - names.begin()));
+}
+
+void TForm1::SelectInitialPort() {
+  const auto& names = form.cbPort.Items();
+  auto pick = names.end();
+  if (options_.port) pick = std::find(names.begin(), names.end(), *options_.port);
+  if (pick == names.end()) pick = std::find_if(names.begin(), names.end(), IsUsbSerialName);
+  if (pick == names.end()) pick = names.begin();
+  if (pick != names.end()) form.cbPort.SetItemIndex(static_cast<int>(pick - names.begin()));
+}
+
+std::function<void()> TForm1::Command(std::function<void()> handler) {
+  return [this, handler = std::move(handler)] {
+    if (command_running_) {
+      dialogs.Beep();
+      return;
+    }
+    command_running_ = true;
+    handler();
+    command_running_ = false;
+  };
+}
+
+void TForm1::ConnectionCheck(const std::string& what) {
+  if (!connection_->BeginAvrCommand()) return;
+  form.lbReadData.Add(what + ": connected; this operation is not available yet");
+  connection_->EndCommand();
+}
+
+void TForm1::WireHandlers() {
+  form.cbCksel.OnChange = [this] { fuse_options_.cbCkselChange(); };
+  form.cbPort.OnDropDown = [this] { RefreshPortList(); };
+  form.Flash1.SetHandler([this] { dialogs.ShowModal(form.TForm2.window); });
+  form.Eeprom1.SetHandler([this] { dialogs.ShowModal(form.TForm6.window); });
+  form.About1.SetHandler([this] { dialogs.ShowModal(form.TForm4); });
+  form.Exit1.SetHandler([this] { form.Form1.Close(); });
+
+  // Operations not built yet: each proves the connection and says so.
+  const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
+      {{&form.cbReadAll, &form.ReadAll1}, "Read All"},
+      {{&form.cbReadFl, &form.ReadFlash1}, "Read Flash"},
+      {{&form.cbReadEE, &form.ReadEeprom1}, "Read Eeprom"},
+      {{&form.cbWriteAll, &form.WriteAll1}, "Write All"},
+      {{&form.cbFlWr, &form.WriteFlash1}, "Write Flash"},
+      {{&form.cbEEwr, &form.WriteEeprom1}, "Write Eeprom"},
+      {{&form.cbErase, &form.EraseChip1}, "Erase"},
+      {{&form.cbFuseBit, &form.SecurityAndConfigurationBits1}, "Read Configuration Bits"},
+      {{&form.BitBtn2, &form.WriteConfigurationBits1}, "Write Configuration Bits"},
+      {{&form.VerifuProgramFlash1}, "Verify Program Flash"},
+      {{&form.VerifuProgramEeprom1}, "Verify Program Eeprom"},
+      {{&form.BitBtn1}, "BitBtn1"},
+  };
+  for (const auto& [actions, what] : pending) {
+    for (Action* action : actions) {
+      action->SetHandler(Command([this, what = what] { ConnectionCheck(what); }));
+    }
+  }
+}
+
+}  // namespace orovorirur

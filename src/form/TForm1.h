@@ -1,0 +1,76 @@
+#pragma once
+// TForm1: the main window object. It owns the form model, the port, the transaction link and the
+// subsystems, and wires every command's menu item and tool button to its handler. The handlers
+// themselves live in the subsystem folders; this file only composes them.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chipops/FuseOptions.h"
+#include "comport/Transport.h"
+#include "eventloop/EventLoop.h"
+#include "protocol/Connection.h"
+#include "protocol/Transactions.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindowModel.h"
+
+namespace orovorirur {
+
+struct TForm1Options {
+  // Creates the port object; a TComPort when empty.
+  std::function<std::unique_ptr<Transport>(EventLoop&)> make_port;
+  // Lists the serial devices present; FillPortList when empty.
+  std::function<void(std::vector<std::string>&)> fill_port_list;
+  // A device to add to the port list and select (the --port option).
+  std::optional<std::string> port;
+};
+
+class TForm1 {
+ public:
+  TForm1(EventLoop& loop, Dialogs& dialogs, TForm1Options options = {});
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // The main window's creation and destruction handlers.
+  void FormCreate();
+  void FormDestroy();
+
+  // True while a command runs; another command started meanwhile is refused with a beep.
+  bool CommandRunning() const { return command_running_; }
+
+  MainWindowModel form;
+  Dialogs& dialogs;
+  CommandLink& link() { return *link_; }
+  Connection& connection() { return *connection_; }
+  FuseOptions& fuseOptions() { return fuse_options_; }
+  Transport& port() { return *port_; }
+
+  // Refills cbPort with the devices present, keeping the --port device and the selection.
+  void RefreshPortList();
+
+ private:
+  // Wraps a handler so that commands never nest.
+  std::function<void()> Command(std::function<void()> handler);
+  void WireHandlers();
+  void SelectInitialPort();
+  // Until an operation is built its command only proves the connection: handshake and close.
+  void ConnectionCheck(const std::string& what);
+
+  TForm1Options options_;
+  std::unique_ptr<Transport> port_;
+  std::unique_ptr<CommandLink> link_;
+  std::unique_ptr<Connection> connection_;
+  FuseOptions fuse_options_;
+  bool command_running_ = false;
+  bool created_ = false;
+};
+
+inline constexpr std::array<const char*, 6> kChipItems{"ATmega8", "24C01", "24C02",
+                                                       "24C04",   "24C08", "24C16"};
+
+}  // namespace orovorirur

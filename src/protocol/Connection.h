@@ -1,0 +1,48 @@
+#pragma once
+// Opening and closing the port around every command, the identification handshake, and the two
+// small reads that fill the device panel.
+
+#include <functional>
+#include <string>
+
+#include "protocol/Transactions.h"
+#include "ui/Dialogs.h"
+#include "ui/MainWindowModel.h"
+
+namespace orovorirur {
+
+inline constexpr const char* kPortNotOpened = "Port not Opened";
+inline constexpr const char* kProgrammerSilent = "ZELMAR ISP Programmer:\rDo Not Response !!";
+
+class Connection {
+ public:
+  Connection(CommandLink& link, MainWindowModel& form, Dialogs& dialogs);
+
+  // True when the programmer answered "b" with block support at the last handshake.
+  bool BlockFlag = false;
+
+  // Runs after every successful open, before the settle wait (the scope prepares its trace).
+  std::function<void()> OnPortOpened;
+
+  bool OpenPort();
+  void ClosePort();
+  void UpdatePortControls();
+  bool ConnectProgrammer();
+  void ReadSignature();
+  void ReadCalibrationByte();
+  bool LeaveProgrammingMode() { return link_.LeaveProgrammingMode(); }
+
+  // The start of every microcontroller command: open the port ("Port not Opened" when it does
+  // not) and connect; a failed connect leaves programming mode and closes the port. True when the
+  // programmer is in programming mode.
+  bool BeginAvrCommand();
+  // The end of every command: leave programming mode and close the port.
+  void EndCommand();
+
+ private:
+  CommandLink& link_;
+  MainWindowModel& form_;
+  Dialogs& dialogs_;
+};
+
+}  // namespace orovorirur

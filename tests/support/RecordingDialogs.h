@@ -1,0 +1,67 @@
+#pragma once
+// A Dialogs double: records what the program showed and answers from a script.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+
+namespace orovorirur::testing {
+
+class RecordingDialogs final : public Dialogs {
+ public:
+  struct Question {
+    std::string text;
+    Buttons buttons;
+  };
+  struct FileRequest {
+    std::string filter;
+    int filter_index;
+  };
+
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  Answer Ask(const std::string& text, Buttons buttons) override {
+    questions.push_back({text, buttons});
+    if (answers.empty()) return buttons == Buttons::kYesNo ? Answer::kNo : Answer::kAbort;
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> OpenFile(const std::string& filter, int filterIndex) override {
+    open_requests.push_back({filter, filterIndex});
+    return Next(open_files);
+  }
+  std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override {
+    save_requests.push_back({filter, filterIndex});
+    return Next(save_files);
+  }
+  void Beep() override { ++beeps; }
+  void ShowModal(Window& window) override { modal_windows.push_back(window.Name()); }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+
+  // Scripts: answers to questions, file names for the dialogs (nullopt = cancelled).
+  std::deque<Answer> answers;
+  std::deque<std::optional<std::string>> open_files;
+  std::deque<std::optional<std::string>> save_files;
+
+  std::vector<std::string> messages;
+  std::vector<Question> questions;
+  std::vector<FileRequest> open_requests;
+  std::vector<FileRequest> save_requests;
+  std::vector<std::string> modal_windows;
+  std::vector<std::string> errors;
+  int beeps = 0;
+
+ private:
+  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& script) {
+    if (script.empty()) return std::nullopt;
+    auto next = script.front();
+    script.pop_front();
+    return next;
+  }
+};
+
+}  // namespace orovorirur::testing
