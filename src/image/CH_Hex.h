@@ -1,0 +1,70 @@
+#pragma once
+// A memory image read from an Intel HEX file, kept both as the file's lines and as data bytes.
+//
+// Data records are placed at their addresses: the byte at address a is image position a + 1
+// (positions count from 1). Gaps between records read 0xFF, DataCount is the end of the highest
+// record, records may come in any order, and records that overlap fail the load. Addresses are
+// the address field's bytes, big-endian, whatever the file's address width. An image is valid
+// when AddressWidth is not 0; a load that fails leaves it empty, so nothing stale or partial can
+// be written to a chip afterwards.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace orovorirur {
+
+class TCH_Hex {
+ public:
+  // The largest image a file may describe; a record ending beyond it fails the load. Far above
+  // any supported chip, low enough that a hostile address cannot exhaust memory.
+  static constexpr std::int32_t kMaxDataCount = 1 << 20;
+
+  // Bytes in the address field of every record: 2 for standard files, 0 when no valid file is
+  // loaded.
+  std::uint8_t AddressWidth = 0;
+  // Equals Data.size().
+  std::int32_t DataCount = 0;
+  std::vector<std::uint8_t> Data;
+
+  // Reads and parses the file. Only a file that cannot be opened or read gives an error (the
+  // image then stays as it was); a file that is not a valid image empties the image.
+  std::error_code LoadFromFile(const std::filesystem::path& path);
+  // Parses a file's contents; true when they form a valid image, else the image is emptied.
+  bool LoadFromText(std::string_view text);
+
+  // The file's lines exactly as read, all of them (also any after the end record).
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+  // The byte at a 1-based position; 0xFF outside the data.
+  std::uint8_t ByteAt(std::int32_t position) const;
+  // ByteAt as two upper-case hex digits.
+  std::string HexAt(std::int32_t position) const;
+  // The two digits that stand for the byte at a 1-based position in the file, as written; "00"
+  // when no record holds that position.
+  std::string FileHexAt(std::int32_t index) const;
+
+  // The 8-bit sum of the byte pairs after a record line's colon: 0 for a record whose checksum
+  // is right.
+  static std::uint8_t CollectRecord(std::string_view line);
+
+ private:
+  // Where the bytes of one data record sit in the image and in the file's lines.
+  struct RecordSpan {
+    std::int32_t start;  // 0-based image index of the first byte
+    std::int32_t length;
+    std::size_t line;
+    std::size_t dataColumn;
+  };
+
+  bool Parse();
+  void Clear();
+
+  std::vector<std::string> lines_;
+  std::vector<RecordSpan> spans_;  // sorted by start, never overlapping
+};
+
+}  // namespace orovorirur

@@ -1,0 +1,20 @@
+#pragma once
+// Reads a whole file into memory, keeping the operating system's reason when it cannot.
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace orovorirur {
+
+struct FileBytes {
+  std::string bytes;
+  std::error_code error;  // set when the file could not be opened or read
+};
+
+FileBytes ReadFileBytes(const std::filesystem::path& path);
+
+// "Cannot open file "<path>". <reason>": the text the error handler shows.
+std::string CannotOpenText(const std::filesystem::path& path, const std::error_code& error);
+
+}  // namespace orovorirur

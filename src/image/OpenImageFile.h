@@ -1,0 +1,37 @@
+#pragma once
+// "Open Program (Flash) File" and "Open Program (Eeprom) File": read an Intel HEX file into the
+// image and list it in a buffer view.
+
+#include <cstdint>
+
+#include "image/CH_Hex.h"
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+
+namespace orovorirur {
+
+inline constexpr const char* kImageFileFilter =
+    "intel16(*.hex)|*.hex|eep(*.eep)|*.eep|bin(*.bin)|*.bin";
+
+// What differs between the two views.
+struct ImageViewKind {
+  int filterIndex;           // the open dialog's preselected entry
+  std::int32_t listedBytes;  // how many of the image's bytes the view lists
+};
+inline constexpr ImageViewKind kFlashViewKind{1, 8192};
+inline constexpr ImageViewKind kEepromViewKind{2, 512};
+
+// Asks for a file and loads it whatever its extension (anything that is not Intel HEX leaves an
+// empty image). A file that cannot be read goes to the error handler and changes nothing; else
+// the view lists the image. Unless that error happened, the caption then tells the file format,
+// also when the dialog was cancelled.
+void OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view, const ImageViewKind& kind);
+
+inline void OpenFlashFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& flashView) {
+  OpenImageFile(dialogs, image, flashView, kFlashViewKind);
+}
+inline void OpenEepromFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& eepromView) {
+  OpenImageFile(dialogs, image, eepromView, kEepromViewKind);
+}
+
+}  // namespace orovorirur
