@@ -1,0 +1,42 @@
+#pragma once
+// One 24C01..24C16 I2C EEPROM as the programmer reaches it: a byte array whose addresses wrap
+// within the chip.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace orovorirur::sim {
+
+enum class SerialEepromSize : std::size_t {
+  k24C01 = 128,
+  k24C02 = 256,
+  k24C04 = 512,
+  k24C08 = 1024,
+  k24C16 = 2048,
+};
+
+// "01", "02", "04", "08", "16" (as in the part names).
+std::optional<SerialEepromSize> SerialEepromSizeFromName(std::string_view name);
+
+class SerialEeprom {
+ public:
+  explicit SerialEeprom(SerialEepromSize size);
+
+  std::size_t Size() const { return bytes_.size(); }
+  std::uint8_t Read(std::uint16_t address) const { return bytes_[Wrap(address)]; }
+  void Write(std::uint16_t address, std::uint8_t value) { bytes_[Wrap(address)] = value; }
+
+  std::span<std::uint8_t> Bytes() { return bytes_; }
+  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+ private:
+  std::size_t Wrap(std::uint16_t address) const { return address & (bytes_.size() - 1); }
+
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace orovorirur::sim

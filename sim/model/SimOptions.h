@@ -1,0 +1,42 @@
+#pragma once
+// How one simulated programmer behaves: timing, identity and injected faults. Every instance has
+// its own, so one test can talk to several differently broken programmers.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sim/model/SerialEeprom.h"
+
+namespace orovorirur::sim {
+
+// A flash byte that always reads `value`, whatever was programmed or erased.
+struct StuckCell {
+  std::uint16_t byte_address = 0;
+  std::uint8_t value = 0xFF;
+};
+
+struct SimOptions {
+  // Timing. Off, a reply is due the moment its command is complete.
+  bool line_pacing = false;                    // bytes take 86.8 us each way, one after the other
+  bool programming_delays = false;             // writes and erases keep the programmer busy
+  std::chrono::microseconds reply_latency{0};  // added to every reply byte (USB adapters)
+
+  // Identity.
+  std::string version = "U2";  // the answer to "V"
+  bool block_support = true;   // false: "b" is answered "N" and "B"/"g" are unknown commands
+  SerialEepromSize serial_eeprom = SerialEepromSize::k24C16;
+
+  // Faults.
+  std::string unanswered_commands;                 // letters executed but never answered
+  std::optional<std::size_t> silent_after_bytes;   // later bytes are logged and ignored
+  std::optional<std::size_t> hang_up_after_bytes;  // the line closes after this many bytes
+  std::string reply_surplus;                       // appended to every non-empty reply
+  std::size_t reply_chunk_size = 0;                // > 0: replies reach the host in such pieces
+  std::optional<std::size_t> corrupt_flash_read;   // this flash byte sent (0-based) is inverted
+  std::optional<StuckCell> stuck_flash_cell;
+};
+
+}  // namespace orovorirur::sim
