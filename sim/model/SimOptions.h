@@ -30,13 +30,13 @@ struct SimOptions {
   SerialEepromSize serial_eeprom = SerialEepromSize::k24C16;
 
   // Faults.
-  std::string unanswered_commands;                 // letters executed but never answered
-  std::optional<std::size_t> silent_after_bytes;   // later bytes are logged and ignored
-  std::optional<std::size_t> hang_up_after_bytes;  // the line closes after this many bytes
-  std::string reply_surplus;                       // appended to every non-empty reply
-  std::size_t reply_chunk_size = 0;                // > 0: replies reach the host in such pieces
-  std::optional<std::size_t> corrupt_flash_read;   // this flash byte sent (0-based) is inverted
-  std::optional<StuckCell> stuck_flash_cell;
+  std::string unanswered_commands{};                 // letters executed but never answered
+  std::optional<std::size_t> silent_after_bytes{};   // later bytes are logged and ignored
+  std::optional<std::size_t> hang_up_after_bytes{};  // the line closes after this many bytes
+  std::string reply_surplus{};                       // appended to every non-empty reply
+  std::size_t reply_chunk_size = 0;                  // > 0: replies reach the host in such pieces
+  std::optional<std::size_t> corrupt_flash_read{};   // this flash byte sent (0-based) is inverted
+  std::optional<StuckCell> stuck_flash_cell{};
 };
 
 }  // namespace orovorirur::sim

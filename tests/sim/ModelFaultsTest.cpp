@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "protocol/Commands.h"
+#include "sim/model/ProgrammerModel.h"
+
+namespace orovorirur::sim {
+namespace {
+
+using isp::AddressCommand;
+using isp::Bytes;
+
+struct FaultCase {
+  std::string name;
+  SimOptions options;
+  std::string sent;
+  std::string reply;
+};
+
+class Faults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(Faults, ChangeWhatTheHostGetsBack) {
+  ProgrammerModel model(GetParam().options);
+  EXPECT_EQ(model.Exchange(GetParam().sent), GetParam().reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Faults,
+    ::testing::Values(
+        FaultCase{"UnansweredLetter", {.unanswered_commands = "a"}, "SaV", "AVR ISPU2"},
+        FaultCase{"UnansweredLettersStillRun",
+                  {.unanswered_commands = "A"},
+                  AddressCommand(5) + Bytes({'D', 0x42}) + AddressCommand(5) + "d",
+                  "\r\x42"},
+        FaultCase{"SilentAfterBytes", {.silent_after_bytes = 2}, "SaVS", "AVR ISP\r"},
+        FaultCase{"SilentMidCommand",
+                  {.silent_after_bytes = 2},
+                  "SA" + Bytes({0x00, 0x00}) + "S",
+                  "AVR ISP"},
+        FaultCase{
+            "Surplus", {.reply_surplus = Bytes({0x00})}, "aV", Bytes({'\r', 0x00, 'U', '2', 0x00})},
+        FaultCase{"OtherVersion", {.version = "U3"}, "V", "U3"},
+        FaultCase{"NoBlockSupport", {.block_support = false}, "b", "N"},
+        FaultCase{"NoBlockCommands", {.block_support = false}, "g", "?"},
+        FaultCase{"CorruptFlashRead",
+                  {.corrupt_flash_read = 2},
+                  "RRR",
+                  Bytes({0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF})},
+        FaultCase{"CorruptFlashBlockRead",
+                  {.corrupt_flash_read = 1},
+                  "g" + Bytes({0x00, 0x03}) + "F",
+                  Bytes({0xFF, 0x00, 0xFF})},
+        FaultCase{"CorruptFlashInstructionRead",
+                  {.corrupt_flash_read = 0},
+                  Bytes({'.', 0x20, 0, 0, 0, 'd'}),
+                  Bytes({0x00, '\r', 0xFF})},
+        FaultCase{"StuckCell",
+                  {.stuck_flash_cell = StuckCell{.byte_address = 1, .value = 0x5A}},
+                  "R",
+                  Bytes({0x5A, 0xFF})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ModelFaults, AStuckCellIgnoresProgrammingAndErasing) {
+  ProgrammerModel model({.stuck_flash_cell = StuckCell{.byte_address = 2, .value = 0xFF}});
+  model.Exchange(Bytes({'c', 0x00, 'C', 0x00, 'c', 0x00, 'C', 0x00, 'm'}));
+  EXPECT_EQ(model.Exchange(AddressCommand(0) + "g" + Bytes({0x00, 0x04}) + "F"),
+            "\r" + Bytes({0x00, 0x00, 0xFF, 0x00}));
+  model.Chip().Flash()[4] = 0x00;
+  model.Exchange("e");
+  model.Chip().SetStuckCell(4, 0x00);
+  EXPECT_EQ(model.Exchange(AddressCommand(2) + "R"), "\r" + Bytes({0xFF, 0x00}));
+}
+
+TEST(ModelFaults, HangUpLetsTheFirstBytesThroughAndNothingAfter) {
+  ProgrammerModel model({.hang_up_after_bytes = 3});
+  EXPECT_FALSE(model.HungUp());
+  EXPECT_EQ(model.Exchange("SaVS"), "AVR ISP\rU2");
+  EXPECT_TRUE(model.HungUp());
+  EXPECT_EQ(model.Exchange("S"), "");
+  EXPECT_EQ(model.ReceivedBytes(), "SaV");  // later bytes never reached it
+}
+
+TEST(ModelFaults, SilenceStillRecordsWhatTheHostSent) {
+  ProgrammerModel model({.silent_after_bytes = 1});
+  EXPECT_EQ(model.Exchange("SS"), "AVR ISP");
+  EXPECT_EQ(model.ReceivedBytes(), "SS");
+  EXPECT_EQ(model.ReceivedCommands(), std::vector<std::string>{"S"});
+}
+
+TEST(ModelFaults, InstancesKeepTheirOwnFaults) {
+  ProgrammerModel healthy;
+  ProgrammerModel surplus({.reply_surplus = "!"});
+  ProgrammerModel mute({.unanswered_commands = "S"});
+  EXPECT_EQ(healthy.Exchange("S"), "AVR ISP");
+  EXPECT_EQ(surplus.Exchange("S"), "AVR ISP!");
+  EXPECT_EQ(mute.Exchange("S"), "");
+}
+
+}  // namespace
+}  // namespace orovorirur::sim
