@@ -4,6 +4,9 @@
 
 #include "comport/ComPort.h"
 #include "comport/PortList.h"
+#include "image/ImageView.h"
+#include "image/OpenImageFile.h"
+#include "image/SaveFileAs.h"
 
 namespace orovorirur {
 
@@ -13,7 +16,11 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       port_(options_.make_port ? options_.make_port(loop) : std::make_unique<TComPort>(loop)),
       link_(std::make_unique<CommandLink>(loop, *port_, form.lbReadData)),
       connection_(std::make_unique<Connection>(*link_, form, dialogs)),
-      fuse_options_(form) {}
+      fuse_options_(form),
+      chip_context_{*link_, *connection_, form, dialogs, FlashImage, EepromImage, flashReadBytes},
+      flash_reader_(chip_context_),
+      chip_eraser_(chip_context_),
+      flash_writer_(chip_context_) {}
 
 TForm1::~TForm1() { FormDestroy(); }
 
@@ -22,6 +29,8 @@ void TForm1::FormCreate() {
   created_ = true;
   link_->TickCount = 0;
   link_->ClearReceived();
+  InitFlashView(form.TForm2);
+  InitEepromView(form.TForm6);
   fuse_options_.FillFuseOptionLists();
   RefreshPortList();
   port_->OnReadPacket = [this](const void* packet, std::int32_t size, std::uint32_t errCode) {
@@ -99,30 +108,38 @@ void TForm1::ConnectionCheck(const std::string& what) {
 void TForm1::WireHandlers() {
   form.cbCksel.OnChange = [this] { fuse_options_.cbCkselChange(); };
   form.cbPort.OnDropDown = [this] { RefreshPortList(); };
-  form.Flash1.SetHandler([this] { dialogs.ShowModal(form.TForm2.window); });
-  form.Eeprom1.SetHandler([this] { dialogs.ShowModal(form.TForm6.window); });
+  form.OpenFlashFile1.SetHandler(
+      Command([this] { OpenFlashFile(dialogs, FlashImage, form.TForm2); }));
+  form.OpenEepromFile1.SetHandler(
+      Command([this] { OpenEepromFile(dialogs, EepromImage, form.TForm6); }));
+  form.SaveAsFile1.SetHandler(Command([this] { SaveFileAs(dialogs, serialEepromBuffer); }));
+  form.Flash1.SetHandler([this] { ShowImageView(dialogs, form.TForm2); });
+  form.Eeprom1.SetHandler([this] { ShowImageView(dialogs, form.TForm6); });
   form.About1.SetHandler([this] { dialogs.ShowModal(form.TForm4); });
   form.Exit1.SetHandler([this] { form.Form1.Close(); });
+
+  const auto both = [this](std::vector<Action*> actions, std::function<void()> handler) {
+    auto command = Command(std::move(handler));
+    for (Action* action : actions) action->SetHandler(command);
+  };
+  both({&form.cbReadFl, &form.ReadFlash1}, [this] { flash_reader_.ReadFlash1Click(); });
+  both({&form.cbFlWr, &form.WriteFlash1}, [this] { flash_writer_.WriteFlash1Click(); });
+  both({&form.VerifuProgramFlash1}, [this] { flash_writer_.VerifuProgramFlash1Click(); });
+  both({&form.cbErase, &form.EraseChip1}, [this] { chip_eraser_.cbEraseClick(); });
 
   // Operations not built yet: each proves the connection and says so.
   const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
       {{&form.cbReadAll, &form.ReadAll1}, "Read All"},
-      {{&form.cbReadFl, &form.ReadFlash1}, "Read Flash"},
       {{&form.cbReadEE, &form.ReadEeprom1}, "Read Eeprom"},
       {{&form.cbWriteAll, &form.WriteAll1}, "Write All"},
-      {{&form.cbFlWr, &form.WriteFlash1}, "Write Flash"},
       {{&form.cbEEwr, &form.WriteEeprom1}, "Write Eeprom"},
-      {{&form.cbErase, &form.EraseChip1}, "Erase"},
       {{&form.cbFuseBit, &form.SecurityAndConfigurationBits1}, "Read Configuration Bits"},
       {{&form.BitBtn2, &form.WriteConfigurationBits1}, "Write Configuration Bits"},
-      {{&form.VerifuProgramFlash1}, "Verify Program Flash"},
       {{&form.VerifuProgramEeprom1}, "Verify Program Eeprom"},
       {{&form.BitBtn1}, "BitBtn1"},
   };
   for (const auto& [actions, what] : pending) {
-    for (Action* action : actions) {
-      action->SetHandler(Command([this, what = what] { ConnectionCheck(what); }));
-    }
+    both(actions, [this, what = what] { ConnectionCheck(what); });
   }
 }
 

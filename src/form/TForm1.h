@@ -10,9 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "chipops/ChipContext.h"
+#include "chipops/ChipErase.h"
+#include "chipops/FlashRead.h"
+#include "chipops/FlashWrite.h"
 #include "chipops/FuseOptions.h"
 #include "comport/Transport.h"
 #include "eventloop/EventLoop.h"
+#include "image/CH_Hex.h"
+#include "image/SerialEepromBuffer.h"
 #include "protocol/Connection.h"
 #include "protocol/Transactions.h"
 #include "ui/Dialogs.h"
@@ -45,9 +51,18 @@ class TForm1 {
 
   MainWindowModel form;
   Dialogs& dialogs;
+  TCH_Hex FlashImage;
+  TCH_Hex EepromImage;
+  SerialEepromBuffer serialEepromBuffer;
+  // The bytes of the last flash read (what "Read Program (Flash)" listed), in memory order.
+  std::vector<std::uint8_t> flashReadBytes;
+
   CommandLink& link() { return *link_; }
   Connection& connection() { return *connection_; }
   FuseOptions& fuseOptions() { return fuse_options_; }
+  FlashReader& flashReader() { return flash_reader_; }
+  FlashWriter& flashWriter() { return flash_writer_; }
+  ChipEraser& chipEraser() { return chip_eraser_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
@@ -66,6 +81,10 @@ class TForm1 {
   std::unique_ptr<CommandLink> link_;
   std::unique_ptr<Connection> connection_;
   FuseOptions fuse_options_;
+  ChipContext chip_context_;
+  FlashReader flash_reader_;
+  ChipEraser chip_eraser_;
+  FlashWriter flash_writer_;
   bool command_running_ = false;
   bool created_ = false;
 };

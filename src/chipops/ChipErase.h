@@ -1,0 +1,20 @@
+#pragma once
+// Erasing the chip: on its own after a confirmation, and as the first step of every flash write.
+
+#include "chipops/ChipContext.h"
+
+namespace orovorirur {
+
+class ChipEraser {
+ public:
+  explicit ChipEraser(ChipContext& context) : c_(context) {}
+  // Sends the erase command; closes the port when it is not acknowledged.
+  bool ChipErase();
+  // "Erase Chip".
+  void cbEraseClick();
+
+ private:
+  ChipContext& c_;
+};
+
+}  // namespace orovorirur
