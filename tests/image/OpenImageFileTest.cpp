@@ -1,0 +1,145 @@
+// Opening a file into the flash and EEPROM views.
+#include "image/OpenImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "image/FakeDialogs.h"
+#include "image/HexRecords.h"
+#include "image/ImageView.h"
+#include "image/TempFolder.h"
+
+namespace orovorirur {
+namespace {
+
+using testing::FakeDialogs;
+using testing::TempFolder;
+
+const std::string kFilter = "intel16(*.hex)|*.hex|eep(*.eep)|*.eep|bin(*.bin)|*.bin";
+const std::string kHex16 = "EditHex File format: Hex16";
+const std::string kUndefined = "EditHex File format: Undefined format";
+
+std::string Fixture(const char* name) {
+  return std::string(OROVORIRUR_TEST_DATA_DIR) + "/image/" + name;
+}
+
+// The hex digits a view shows for the byte with the 0-based index.
+std::string ShownHex(const ListBox& list, int index) {
+  return list[index / 16].substr(7 + 3 * static_cast<std::size_t>(index % 16), 2);
+}
+
+struct ViewCase {
+  std::string name;
+  void (*open)(Dialogs&, TCH_Hex&, ListWindow&);
+  int filterIndex;
+  int lines;
+  std::string lastLinePrefix;
+};
+
+class OpenImageFileTest : public ::testing::TestWithParam<ViewCase> {
+ protected:
+  void Open(std::optional<std::string> file) {
+    dialogs.openFiles.push_back(std::move(file));
+    GetParam().open(dialogs, image, view);
+  }
+
+  FakeDialogs dialogs;
+  TCH_Hex image;
+  ListWindow view{"View", "Before"};
+};
+
+TEST_P(OpenImageFileTest, ListsTheFilesBytesAndThenFF) {
+  const ViewCase& c = GetParam();
+  Open(Fixture("hundred_bytes.hex"));
+
+  ASSERT_EQ(dialogs.openRequests.size(), 1u);
+  EXPECT_EQ(dialogs.openRequests[0].filter, kFilter);
+  EXPECT_EQ(dialogs.openRequests[0].filterIndex, c.filterIndex);
+  EXPECT_TRUE(dialogs.NothingShown());
+  EXPECT_EQ(view.window.Caption(), kHex16);
+  ASSERT_EQ(view.ListBox1.Count(), c.lines);
+  EXPECT_EQ(view.ListBox1[0].substr(0, 31), " 0000: 41 0D 00 20 9F C4 E9 0E ");
+  EXPECT_EQ(view.ListBox1[0].substr(57, 4), "A.. ");
+  EXPECT_EQ(view.ListBox1[c.lines - 1].substr(0, 7), c.lastLinePrefix);
+  for (int index = 0; index < c.lines * 16; ++index) {
+    EXPECT_EQ(ShownHex(view.ListBox1, index), image.HexAt(index + 1)) << index;
+    if (index >= 100) {
+      EXPECT_EQ(ShownHex(view.ListBox1, index), "FF") << index;
+    }
+  }
+}
+
+TEST_P(OpenImageFileTest, ListsOnlyTheViewsShareOfALargerImage) {
+  Open(Fixture("six_hundred_bytes.eep"));
+  ASSERT_EQ(image.DataCount, 600);
+  ASSERT_EQ(view.ListBox1.Count(), GetParam().lines);
+  EXPECT_EQ(ShownHex(view.ListBox1, 511), image.HexAt(512));
+}
+
+TEST_P(OpenImageFileTest, ABinaryFileShowsAsUndefinedAndAllFF) {
+  Open(Fixture("hundred_bytes.hex"));
+  Open(Fixture("program.bin"));
+
+  EXPECT_TRUE(dialogs.NothingShown());
+  EXPECT_EQ(image.AddressWidth, 0);
+  EXPECT_EQ(view.window.Caption(), kUndefined);
+  ASSERT_EQ(view.ListBox1.Count(), GetParam().lines);
+  for (int index = 0; index < GetParam().lines * 16; ++index) {
+    EXPECT_EQ(ShownHex(view.ListBox1, index), "FF") << index;
+  }
+}
+
+TEST_P(OpenImageFileTest, CancellingKeepsTheListAndTellsTheFormat) {
+  Open(std::nullopt);
+  EXPECT_EQ(view.window.Caption(), kUndefined);
+  EXPECT_EQ(view.ListBox1.Count(), 0);
+
+  Open(Fixture("hundred_bytes.hex"));
+  const std::vector<std::string> listed = view.ListBox1.Lines();
+  Open(std::nullopt);
+
+  EXPECT_EQ(view.ListBox1.Lines(), listed);
+  EXPECT_EQ(view.window.Caption(), kHex16);
+  EXPECT_EQ(image.DataCount, 100);
+  EXPECT_TRUE(dialogs.NothingShown());
+}
+
+TEST_P(OpenImageFileTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing) {
+  TempFolder folder;
+  Open(Fixture("hundred_bytes.hex"));
+  view.window.SetCaption("Kept");
+  const std::vector<std::string> listed = view.ListBox1.Lines();
+
+  const std::vector<std::string> unopenable = {(folder / "missing.hex").string(),
+                                               folder.Path().string()};
+  for (const std::string& path : unopenable) {
+    dialogs.errors.clear();
+    Open(path);
+    ASSERT_EQ(dialogs.errors.size(), 1u) << path;
+    EXPECT_EQ(dialogs.errors[0].rfind("Cannot open file \"" + path + "\". ", 0), 0u)
+        << dialogs.errors[0];
+    EXPECT_EQ(view.ListBox1.Lines(), listed);
+    EXPECT_EQ(view.window.Caption(), "Kept");
+    EXPECT_EQ(image.DataCount, 100);
+  }
+  EXPECT_EQ(dialogs.errors[0], "Cannot open file \"" + folder.Path().string() + "\". " +
+                                   std::make_error_code(std::errc::is_a_directory).message());
+}
+
+TEST_P(OpenImageFileTest, WiderAddressesShowInTheCaption) {
+  TempFolder folder;
+  const auto file = folder.Write(
+      "wide.hex", testing::Record(4, 0, 0, {1}) + "\r\n" + testing::Record(4, 0, 1, {}) + "\r\n");
+  Open(file.string());
+  EXPECT_EQ(view.window.Caption(), "EditHex File format: Hex32");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, OpenImageFileTest,
+                         ::testing::Values(ViewCase{"Flash", &OpenFlashFile, 1, 512, " 1FF0: "},
+                                           ViewCase{"Eeprom", &OpenEepromFile, 2, 32, " 01F0: "}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orovorirur
