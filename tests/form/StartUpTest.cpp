@@ -4,6 +4,8 @@
 #include "eventloop/VirtualTimeEventLoop.h"
 #include "form/TForm1.h"
 #include "support/RecordingDialogs.h"
+#include "comport/ComPort.h"
+#include "support/FormFixture.h"
 #include "support/ScriptedTransport.h"
 
 namespace orovorirur {
@@ -52,6 +54,79 @@ INSTANTIATE_TEST_SUITE_P(
                     {"/dev/ttyUSB0", "/dev/ttyUSB1"}, "/dev/ttyUSB1"},
         StartUpCase{"NoPortsAtAll", {}, std::nullopt, {}, ""}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orovorirur
+
+namespace orovorirur {
+namespace {
+
+TEST(StartUp, ControlsStartAsTheProgramAlwaysDid) {
+  testing::FormFixture f;
+  auto& form = f.form();
+  EXPECT_EQ(form.cbChip.Items(), (std::vector<std::string>{"ATmega8", "24C01", "24C02", "24C04",
+                                                           "24C08", "24C16"}));
+  EXPECT_EQ(form.cbChip.Text(), "ATmega8");
+  EXPECT_EQ(form.cbPort.Text(), testing::kSimPortName);
+  for (const CheckBox* box : {&form.Bootsz1, &form.Bootsz0, &form.Spien}) {
+    EXPECT_TRUE(box->Checked()) << box->Name();
+  }
+  for (const CheckBox* box : {&form.Bootrst, &form.Ckopt, &form.Eesave, &form.Rstdis, &form.Wdton,
+                              &form.LB1, &form.LB2, &form.BLB01, &form.BLB02, &form.BLB11,
+                              &form.BLB12, &form.CheckBox1}) {
+    EXPECT_FALSE(box->Checked()) << box->Name();
+  }
+  EXPECT_EQ(form.cbCksel.Text(), "IntRCosc,Frequency 1MHz");
+  EXPECT_EQ(form.cbStartUp.Text(), "Startup: 6 CK");
+  EXPECT_EQ(form.cbBoden.Text(), "No Boden");
+  EXPECT_EQ(f.form1->fuseOptions().ComposeFuseL(), 0xC1);
+  EXPECT_EQ(f.form1->fuseOptions().ComposeFuseH(), 0xD9);
+  EXPECT_EQ(f.form1->fuseOptions().ComposeLockByte(), 0xFF);
+  EXPECT_FALSE(f.form1->link().Timer1().Enabled());
+  EXPECT_FALSE(f.port->Connected());
+  EXPECT_TRUE(form.cbPort.Enabled());
+  EXPECT_FALSE(form.Rstdis.Enabled());
+  EXPECT_FALSE(form.Spien.Enabled());
+  EXPECT_EQ(form.TForm2.window.Caption(), "EditHex");
+  EXPECT_EQ(form.TForm2.ListBox1.Lines(), std::vector<std::string>{""});
+  EXPECT_EQ(form.TForm6.window.Caption(), "Eeprom");
+  EXPECT_EQ(form.TForm6.ListBox1.Count(), 0);
+  EXPECT_EQ(form.TForm3.Caption(), "Read Flash to Bufer");
+  EXPECT_TRUE(f.model.ReceivedBytes().empty()) << "nothing is sent at start";
+}
+
+TEST(StartUp, TheTransportRunsAt115200EightNoneOne) {
+  VirtualTimeEventLoop loop;
+  testing::RecordingDialogs dialogs;
+  TForm1Options options;
+  options.fill_port_list = [](std::vector<std::string>&) {};
+  TForm1 form1(loop, dialogs, options);
+  form1.FormCreate();
+  auto* com = dynamic_cast<TComPort*>(&form1.port());
+  ASSERT_NE(com, nullptr);
+  EXPECT_EQ(com->ComProp.BitRate(), 115200u);
+  EXPECT_EQ(com->ComProp.DataBits(), 8);
+  EXPECT_EQ(com->ComProp.Parity, ptNONE);
+  EXPECT_EQ(com->ComProp.Stopbits, sb1BITS);
+  EXPECT_FALSE(com->Connected());
+  EXPECT_EQ(form1.form.cbPort.Text(), "");
+}
+
+TEST(StartUp, NestedCommandsAreRefusedWithABeep) {
+  testing::FormFixture f;
+  int runs = 0;
+  f.dialogs.answers = {Answer::kYes};
+  // The erase command pumps the event loop; a click arriving meanwhile must not start another.
+  f.loop.PostAfter(std::chrono::milliseconds(20), [&] {
+    f.form().cbErase.Trigger();
+    ++runs;
+  });
+  f.form().EraseChip1.Trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(f.dialogs.beeps, 1);
+  EXPECT_EQ(f.dialogs.questions.size(), 1u);
+  EXPECT_FALSE(f.form1->CommandRunning());
+}
 
 }  // namespace
 }  // namespace orovorirur
