@@ -1,0 +1,129 @@
+#include "sim/server/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+
+namespace orovorirur::sim {
+
+namespace {
+
+// "0D", "0x0D,00", "0D 00": hex bytes separated by commas or spaces.
+std::optional<std::string> ParseHexBytes(const std::string& text) {
+  std::string bytes;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ',' || text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    std::size_t end = text.find_first_of(", ", at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view token(text.data() + at, end - at);
+    if (token.starts_with("0x") || token.starts_with("0X")) token.remove_prefix(2);
+    unsigned value = 0;
+    const auto [last, error] =
+        std::from_chars(token.data(), token.data() + token.size(), value, 16);
+    if (token.empty() || error != std::errc() || last != token.data() + token.size() ||
+        value > 0xFF) {
+      return std::nullopt;
+    }
+    bytes.push_back(static_cast<char>(value));
+    at = end;
+  }
+  return bytes;
+}
+
+// "ADDRESS" or "ADDRESS=VALUE" (value 0xFF when left out), numbers in C notation.
+std::optional<StuckCell> ParseStuckCell(const std::string& text) {
+  const auto equals = text.find('=');
+  std::size_t used = 0;
+  try {
+    StuckCell cell;
+    const unsigned long address = std::stoul(text.substr(0, equals), &used, 0);
+    if (used != text.substr(0, equals).size() || address > 0xFFFF) return std::nullopt;
+    cell.byte_address = static_cast<std::uint16_t>(address);
+    if (equals != std::string::npos) {
+      const std::string value_text = text.substr(equals + 1);
+      const unsigned long value = std::stoul(value_text, &used, 0);
+      if (used != value_text.size() || value > 0xFF) return std::nullopt;
+      cell.value = static_cast<std::uint8_t>(value);
+    }
+    return cell;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* const* argv) {
+  ServerConfig config;
+  SimOptions& options = config.options;
+  CLI::App app{
+      "Simulated ISP programmer with an ATmega8 and a 24Cxx EEPROM, served on a "
+      "pseudo-terminal. Prints the device path as its first line, then serves until SIGINT or "
+      "SIGTERM; SIGUSR1 saves the state.",
+      "orovorirur-sim"};
+
+  std::string link, state_dir, serial_eeprom = "16", surplus, stuck;
+  bool realtime = false;
+  long latency_ms = 0;
+  app.add_option("--link", link, "Also make a symbolic link PATH to the device");
+  app.add_option("--state", state_dir,
+                 "Load the memories from DIR at start, save them there on exit and on SIGUSR1");
+  app.add_flag("--realtime", realtime, "115200 8N1 line pacing and datasheet programming times");
+  app.add_flag("--line-pacing", options.line_pacing, "Only the line pacing");
+  app.add_flag("--programming-delays", options.programming_delays, "Only the programming times");
+  app.add_option("--latency-ms", latency_ms, "Delay every reply byte (a USB adapter's latency)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--24c", serial_eeprom, "The 24Cxx EEPROM: 01, 02, 04, 08 or 16")
+      ->check(CLI::IsMember({"01", "02", "04", "08", "16", "1", "2", "4", "8"}));
+
+  auto* faults = app.add_option_group("Faults");
+  faults->add_option("--version-reply", options.version, "Answer \"V\" with this instead of U2");
+  bool no_block_support = false;
+  faults->add_flag("--no-block-support", no_block_support,
+                   "Answer \"b\" with N; B and g are unknown");
+  faults->add_option("--unanswered", options.unanswered_commands,
+                     "Command letters that run but are never answered");
+  faults->add_option("--silent-after", options.silent_after_bytes,
+                     "Ignore every byte after this many");
+  faults->add_option("--hang-up-after", options.hang_up_after_bytes,
+                     "Close the line after this many bytes (the server then ends)");
+  faults->add_option("--surplus", surplus, "Hex bytes appended to every reply, e.g. 0D or 00,FF");
+  faults->add_option("--chunk-size", options.reply_chunk_size,
+                     "Send replies in pieces of this many bytes (1: byte by byte)");
+  faults->add_option("--corrupt-flash-read", options.corrupt_flash_read,
+                     "Invert the flash byte sent to the host at this 0-based count");
+  faults->add_option("--stuck-flash-cell", stuck,
+                     "ADDRESS[=VALUE]: a flash byte that always reads VALUE (default 0xFF)");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return EarlyExit{app.exit(error)};
+  }
+  auto fail = [&app](const std::string& message) {
+    return EarlyExit{app.exit(CLI::ValidationError(message))};
+  };
+
+  if (realtime) options.line_pacing = options.programming_delays = true;
+  options.reply_latency = std::chrono::milliseconds(latency_ms);
+  options.serial_eeprom = *SerialEepromSizeFromName(serial_eeprom);
+  options.block_support = !no_block_support;
+  if (!surplus.empty()) {
+    const auto bytes = ParseHexBytes(surplus);
+    if (!bytes) return fail("--surplus: not hex bytes: " + surplus);
+    options.reply_surplus = *bytes;
+  }
+  if (!stuck.empty()) {
+    options.stuck_flash_cell = ParseStuckCell(stuck);
+    if (!options.stuck_flash_cell) return fail("--stuck-flash-cell: not ADDRESS[=VALUE]: " + stuck);
+  }
+  if (!link.empty()) config.link = link;
+  if (!state_dir.empty()) config.state_dir = state_dir;
+  return config;
+}
+
+}  // namespace orovorirur::sim

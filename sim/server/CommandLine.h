@@ -1,0 +1,27 @@
+#pragma once
+// orovorirur-sim's command line.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "sim/model/SimOptions.h"
+
+namespace orovorirur::sim {
+
+struct ServerConfig {
+  SimOptions options;
+  std::optional<std::filesystem::path> link;
+  std::optional<std::filesystem::path> state_dir;
+};
+
+// The program should end at once with this status, having printed help or an error.
+struct EarlyExit {
+  int status;
+};
+
+// Parses argv; help and errors are printed to stdout/stderr as CLI11 does.
+std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace orovorirur::sim

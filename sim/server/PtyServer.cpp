@@ -1,0 +1,102 @@
+#include "sim/server/PtyServer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace orovorirur::sim {
+
+PtyServer::PtyServer(ProgrammerModel& model, const PtyMaster& pty, SignalEvents& signals)
+    : model_(model), pty_(pty), signals_(signals), output_(model.Options().reply_chunk_size) {}
+
+SimTime PtyServer::Now() const {
+  return std::chrono::steady_clock::now() - start_;
+}
+
+ServerEnd PtyServer::Run() {
+  for (;;) {
+    if (client_present_ && !WriteDue()) ClientLeft();
+    if (model_.HungUp() && output_.Empty()) return ServerEnd::kHungUp;
+
+    pollfd fds[2] = {{signals_.Fd(), POLLIN, 0}, {pty_.Fd(), POLLIN, 0}};
+    if (output_blocked_) fds[1].events |= POLLOUT;
+    const nfds_t count = client_present_ ? 2 : 1;
+    if (::poll(fds, count, TimeoutMs()) < 0 && errno != EINTR) {
+      throw std::system_error(errno, std::system_category(), "poll");
+    }
+    for (int signal = signals_.Take(); signal != 0; signal = signals_.Take()) {
+      if (signal == SIGUSR1) {
+        if (OnSaveRequest) OnSaveRequest();
+      } else {
+        return ServerEnd::kSignal;
+      }
+    }
+    if (fds[1].revents & POLLOUT) output_blocked_ = false;
+    // Without a client the read is how the server notices one arrived.
+    if (client_present_ ? (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 : true) {
+      if (!ReadClient()) ClientLeft();
+    }
+  }
+}
+
+bool PtyServer::ReadClient() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(pty_.Fd(), buffer, sizeof buffer);
+    if (got > 0) {
+      client_present_ = true;
+      if (model_.HungUp()) continue;
+      output_.Push(model_.Receive(std::string_view(buffer, static_cast<std::size_t>(got)), Now()));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) {
+      client_present_ = true;  // open, and nothing more to read
+      return true;
+    }
+    return false;  // EIO: no client has the slave open
+  }
+}
+
+bool PtyServer::WriteDue() {
+  while (!output_blocked_) {
+    const SimTime now = Now();
+    const std::string due = output_.Due(now);
+    if (due.empty()) return true;
+    const ssize_t written = ::write(pty_.Fd(), due.data(), due.size());
+    if (written > 0) {
+      output_.Consumed(static_cast<std::size_t>(written), now);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EAGAIN) {
+      output_blocked_ = true;  // the client's input queue is full: wait until it reads
+      return true;
+    }
+    return false;
+  }
+  return true;
+}
+
+void PtyServer::ClientLeft() {
+  if (client_present_) {
+    model_.AbandonPartialCommand();
+    output_.Clear();
+  }
+  client_present_ = false;
+  output_blocked_ = false;
+}
+
+int PtyServer::TimeoutMs() const {
+  if (!client_present_) return static_cast<int>(kClientPollInterval.count());
+  if (output_blocked_) return -1;
+  const auto due = output_.NextDue();
+  if (!due) return -1;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - Now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+}
+
+}  // namespace orovorirur::sim

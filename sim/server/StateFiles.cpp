@@ -1,0 +1,122 @@
+#include "sim/server/StateFiles.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace orovorirur::sim {
+
+namespace {
+
+// Fills `memory` from `path` when the file is there and exactly the memory's size.
+void LoadBytes(const fs::path& path, std::span<std::uint8_t> memory,
+               std::vector<std::string>& warnings) {
+  std::error_code error;
+  if (!fs::exists(path, error)) return;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.good() && !in.eof()) {
+    warnings.push_back(path.string() + ": unreadable, ignored");
+    return;
+  }
+  if (bytes.size() != memory.size()) {
+    warnings.push_back(path.string() + ": " + std::to_string(bytes.size()) + " bytes instead of " +
+                       std::to_string(memory.size()) + ", ignored");
+    return;
+  }
+  std::copy(bytes.begin(), bytes.end(), memory.begin());
+}
+
+std::optional<std::uint8_t> ParseByte(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (error != std::errc() || end != text.data() + text.size() || value > 0xFF) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(value);
+}
+
+void LoadFuses(const fs::path& path, Atmega8& chip, std::vector<std::string>& warnings) {
+  std::ifstream in(path);
+  if (!in) return;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const auto equals = line.find('=');
+    const std::string key = line.substr(0, equals);
+    const auto value = equals == std::string::npos
+                           ? std::nullopt
+                           : ParseByte(std::string_view(line).substr(equals + 1));
+    if (value && key == "lfuse") {
+      chip.SetLowFuse(*value);
+    } else if (value && key == "hfuse") {
+      chip.SetHighFuse(*value);
+    } else if (value && key == "lock") {
+      chip.SetLock(*value);
+    } else {
+      warnings.push_back(path.string() + ": line \"" + line + "\" ignored");
+    }
+  }
+}
+
+std::string Hex(std::uint8_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {'0', 'x', kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+void WriteAtomically(const fs::path& path, std::string_view contents) {
+  const fs::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      throw fs::filesystem_error("cannot write", temporary,
+                                 std::make_error_code(std::errc::io_error));
+    }
+  }
+  fs::rename(temporary, path);
+}
+
+std::string_view AsText(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+std::vector<std::string> LoadState(const fs::path& dir, ProgrammerModel& model) {
+  std::vector<std::string> warnings;
+  LoadBytes(dir / kFlashFile, model.Chip().Flash(), warnings);
+  LoadBytes(dir / kEepromFile, model.Chip().Eeprom(), warnings);
+  LoadBytes(dir / kSerialEepromFile, model.SerialEepromChip().Bytes(), warnings);
+  LoadFuses(dir / kFusesFile, model.Chip(), warnings);
+  return warnings;
+}
+
+void SaveState(const fs::path& dir, const ProgrammerModel& model) {
+  fs::create_directories(dir);
+  WriteAtomically(dir / kFlashFile, AsText(model.Chip().Flash()));
+  WriteAtomically(dir / kEepromFile, AsText(model.Chip().Eeprom()));
+  WriteAtomically(dir / kSerialEepromFile, AsText(model.SerialEepromChip().Bytes()));
+  const Atmega8& chip = model.Chip();
+  WriteAtomically(dir / kFusesFile, "lfuse=" + Hex(chip.LowFuse()) + "\nhfuse=" +
+                                        Hex(chip.HighFuse()) + "\nlock=" + Hex(chip.Lock()) + "\n");
+}
+
+}  // namespace orovorirur::sim
