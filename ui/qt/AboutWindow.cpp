@@ -1,0 +1,57 @@
+#include "qt/AboutWindow.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace orovorirur::gui {
+
+namespace {
+
+QLabel* NewLine(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow(Window& model)
+    : MirroredWindow(model, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setFixedSize(344, 222);
+  auto* group = new QGroupBox(this);
+  group->setObjectName(QStringLiteral("GroupBox1"));
+  auto* lines = new QVBoxLayout(group);
+  lines->setSpacing(6);
+
+  QLabel* title = NewLine(QStringLiteral("ZUVIVADAR Orovorirur V.01"), group);
+  QFont bold = title->font();
+  bold.setBold(true);
+  bold.setPointSize(bold.pointSize() + 2);
+  title->setFont(bold);
+  lines->addStretch(1);
+  lines->addWidget(title);
+  lines->addWidget(NewLine(QStringLiteral("ZuvivaDar Orovorirur developers"), group));
+  lines->addWidget(NewLine(QStringLiteral("Tbilisi, Georgia"), group));
+  lines->addWidget(NewLine(QStringLiteral("2024"), group));
+
+  // Looks like a link, as the original notice does, but opens nothing.
+  QLabel* contact = NewLine(QStringLiteral("orovorirur@example.org"), group);
+  contact->setObjectName(QStringLiteral("Contact"));
+  QFont underlined = contact->font();
+  underlined.setUnderline(true);
+  contact->setFont(underlined);
+  QPalette palette = contact->palette();
+  palette.setColor(QPalette::WindowText, Qt::blue);
+  contact->setPalette(palette);
+  contact->setCursor(Qt::PointingHandCursor);
+  lines->addWidget(contact);
+  lines->addStretch(1);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(8, 8, 8, 8);
+  outer->addWidget(group);
+}
+
+}  // namespace orovorirur::gui

@@ -1,0 +1,26 @@
+#include "qt/MirroredWindow.h"
+
+#include <QCloseEvent>
+#include <QHideEvent>
+
+#include "qt/Mirror.h"
+
+namespace orovorirur::gui {
+
+MirroredWindow::MirroredWindow(Window& model, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), model_(model) {
+  setObjectName(QString::fromStdString(model.Name()));
+  MirrorWindow(*this, model);
+}
+
+void MirroredWindow::closeEvent(QCloseEvent* event) {
+  model_.Close();
+  QWidget::closeEvent(event);
+}
+
+void MirroredWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) emit Hidden();
+}
+
+}  // namespace orovorirur::gui

@@ -1,0 +1,32 @@
+#pragma once
+// The core's event loop on top of Qt's: posted tasks are queued calls on a main-thread object,
+// timers are QTimers, and a pump is one round of QCoreApplication::processEvents.
+
+#include <QObject>
+
+#include "eventloop/EventLoop.h"
+
+namespace orovorirur::gui {
+
+class QtEventLoop final : public EventLoop {
+ public:
+  // Create on the main thread, after the QApplication.
+  QtEventLoop();
+  ~QtEventLoop() override;
+  QtEventLoop(const QtEventLoop&) = delete;
+  QtEventLoop& operator=(const QtEventLoop&) = delete;
+
+  void ProcessEvents() override;
+  void Post(Task task) override;
+  void PostAfter(std::chrono::microseconds delay, Task task) override;
+  bool InvokeAndWait(Task task, std::stop_token stop) override;
+  std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
+                                              Task onTick) override;
+  void Shutdown() override;
+
+ private:
+  QObject receiver_;  // lives in the main thread: queued calls on it run there
+  std::stop_source shutdown_;
+};
+
+}  // namespace orovorirur::gui
