@@ -1,0 +1,261 @@
+// "Write Program (Flash)" and "Verify Program Flash" on both paths.
+#include <gtest/gtest.h>
+
+#include "protocol/Commands.h"
+#include "support/FormFixture.h"
+#include "support/IntelHex.h"
+
+namespace orovorirur {
+namespace {
+
+using testing::FormFixture;
+using testing::IntelHex;
+using testing::Pattern;
+
+std::string Cmd(std::initializer_list<std::uint8_t> bytes) { return isp::Bytes(bytes); }
+
+sim::SimOptions Path(bool blocks) {
+  sim::SimOptions options;
+  options.block_support = blocks;
+  return options;
+}
+
+std::vector<std::string> CommandsAfterHandshake(const FormFixture& f) {
+  const auto& all = f.model.ReceivedCommands();
+  return {all.begin() + 6, all.end()};
+}
+
+void Load(FormFixture& f, const std::vector<std::uint8_t>& bytes, unsigned address = 0) {
+  ASSERT_TRUE(f.form1->FlashImage.LoadFromText(IntelHex(bytes, address)));
+}
+
+// The flash as the image says it should read: its bytes, 0xFF elsewhere.
+void ExpectFlashHolds(const FormFixture& f, const TCH_Hex& image) {
+  const auto flash = f.model.Chip().Flash();
+  for (int i = 0; i < 8192; ++i) {
+    ASSERT_EQ(flash[i], image.ByteAt(i + 1)) << "flash byte " << i;
+  }
+}
+
+class FlashWriteTest : public ::testing::TestWithParam<bool> {
+ protected:
+  bool Blocks() const { return GetParam(); }
+};
+
+TEST_P(FlashWriteTest, WritesAndVerifiesAFullImage) {
+  FormFixture f(Path(Blocks()));
+  f.model.Chip().Flash()[5] = 0x00;  // erase comes first
+  Load(f, Pattern(8192));
+  f.form().WriteFlash1.Trigger();
+  EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages.front();
+  EXPECT_TRUE(f.dialogs.questions.empty());
+  ExpectFlashHolds(f, f.form1->FlashImage);
+  EXPECT_FALSE(f.port->Connected());
+  EXPECT_TRUE(f.form().Form1.Enabled());
+  EXPECT_FALSE(f.form().TForm3.Visible());
+  // Nothing past the last flash word was addressed.
+  for (const auto& command : f.model.ReceivedCommands()) {
+    if (command.size() == 3 && command[0] == 'A') {
+      EXPECT_LE((static_cast<std::uint8_t>(command[1]) << 8) | static_cast<std::uint8_t>(command[2]),
+                0x0FFF);
+    }
+  }
+}
+
+TEST_P(FlashWriteTest, ImageWithAGapAndAnOffsetLandsAtItsAddresses) {
+  FormFixture f(Path(Blocks()));
+  const std::string text = IntelHex(Pattern(40, 1), 0x0100, 16, false) +
+                           IntelHex(Pattern(30, 2), 0x0400, 16, true);
+  ASSERT_TRUE(f.form1->FlashImage.LoadFromText(text));
+  f.form().WriteFlash1.Trigger();
+  EXPECT_TRUE(f.dialogs.messages.empty());
+  ExpectFlashHolds(f, f.form1->FlashImage);
+  EXPECT_EQ(f.model.Chip().Flash()[0x0100], Pattern(40, 1)[0]);
+  EXPECT_EQ(f.model.Chip().Flash()[0x0200], 0xFF);
+}
+
+TEST_P(FlashWriteTest, MismatchAnsweredToGoOnFinishesAndAbortFails) {
+  for (const bool go_on : {true, false}) {
+    sim::SimOptions options = Path(Blocks());
+    options.stuck_flash_cell = sim::StuckCell{0x0010, 0x00};
+    FormFixture f(options);
+    Load(f, Pattern(100));
+    f.dialogs.answers = {go_on ? (Blocks() ? Answer::kRetry : Answer::kIgnore) : Answer::kAbort};
+    f.form().WriteFlash1.Trigger();
+    ASSERT_EQ(f.dialogs.questions.size(), 1u) << go_on;
+    const auto& question = f.dialogs.questions[0];
+    const std::string expected_byte = f.form1->FlashImage.HexAt(0x11);
+    if (Blocks()) {
+      EXPECT_EQ(question.text, "Writen Adress:  0010: " + expected_byte +
+                                   "\r  Read Adress:  0010: 00");
+      EXPECT_EQ(question.buttons, Buttons::kAbortRetry);
+    } else {
+      EXPECT_EQ(question.text, "Writen Adress:  0010:" + expected_byte + "\rRead : 00");
+      EXPECT_EQ(question.buttons, Buttons::kAbortRetryIgnore);
+    }
+    std::vector<std::string> messages;
+    if (!go_on) {
+      messages.push_back(Blocks() ? "Avr Zovi Flash Verify Error" : "Avr Zovi Verify Flash Error");
+    }
+    EXPECT_EQ(f.dialogs.messages, messages) << go_on;
+    EXPECT_FALSE(f.port->Connected());
+    EXPECT_TRUE(f.form().Form1.Enabled());
+  }
+}
+
+TEST_P(FlashWriteTest, VerifyOnItsOwnComparesWithoutWriting) {
+  FormFixture f(Path(Blocks()));
+  const auto bytes = Pattern(300);
+  Load(f, bytes);
+  std::copy(bytes.begin(), bytes.end(), f.model.Chip().Flash().begin());
+  f.form().VerifuProgramFlash1.Trigger();
+  EXPECT_TRUE(f.dialogs.messages.empty());
+  for (const auto& command : CommandsAfterHandshake(f)) {
+    EXPECT_NE(command[0], 'e');
+    EXPECT_NE(command[0], 'B');
+    EXPECT_NE(command[0], 'c');
+  }
+  // A byte gone bad is found.
+  f.model.Chip().Flash()[299] ^= 0x01;
+  f.dialogs.answers = {Answer::kAbort};
+  f.form().VerifuProgramFlash1.Trigger();
+  EXPECT_EQ(f.dialogs.questions.size(), 1u);
+  ASSERT_FALSE(f.dialogs.messages.empty());
+  EXPECT_EQ(f.dialogs.messages.back(), "Avr Zovi Flash Verify Error");
+}
+
+TEST_P(FlashWriteTest, WordPathComparesBothBytesByValue) {
+  // A lower-case file and an even count: neither may raise a mismatch on a correct chip.
+  FormFixture f(Path(Blocks()));
+  std::string text = IntelHex({0xab, 0xcd, 0xef, 0x12}, 0);
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  ASSERT_TRUE(f.form1->FlashImage.LoadFromText(text));
+  f.form().WriteFlash1.Trigger();
+  EXPECT_TRUE(f.dialogs.questions.empty());
+  EXPECT_TRUE(f.dialogs.messages.empty());
+  // The high byte of a word is checked too.
+  f.model.Chip().Flash()[1] = 0x00;
+  f.dialogs.answers = {Answer::kAbort};
+  f.form().VerifuProgramFlash1.Trigger();
+  ASSERT_EQ(f.dialogs.questions.size(), 1u);
+  if (!Blocks()) EXPECT_EQ(f.dialogs.questions[0].text, "Writen Adress:  0001:CD\rRead : 00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FlashWriteTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Blocks" : "Words"; });
+
+TEST(FlashWrite, BlockPathSendsOnePageBlockPerThirtyTwoWordsOfTheImage) {
+  FormFixture f(Path(true));
+  Load(f, Pattern(100));
+  f.form().WriteFlash1.Trigger();
+  const auto commands = CommandsAfterHandshake(f);
+  ASSERT_GE(commands.size(), 1 + 4 * 2u);
+  EXPECT_EQ(commands[0], "e");
+  const auto image = Pattern(100);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(commands[1 + 2 * k], Cmd({'A', 0x00, static_cast<std::uint8_t>(0x20 * k)})) << k;
+    const std::string& block = commands[2 + 2 * k];
+    ASSERT_EQ(block.size(), 4u + 64) << k;
+    EXPECT_EQ(block.substr(0, 4), Cmd({'B', 0x00, 0x40, 'F'}));
+    for (int i = 0; i < 64; ++i) {
+      const int index = 64 * k + i;
+      const std::uint8_t expected = index < 100 ? image[index] : 0xFF;
+      ASSERT_EQ(static_cast<std::uint8_t>(block[4 + i]), expected) << index;
+    }
+  }
+  // Then the verify: a single 256-byte read.
+  EXPECT_EQ(commands[9], Cmd({'A', 0x00, 0x00}));
+  EXPECT_EQ(commands[10], Cmd({'g', 0x01, 0x00, 'F'}));
+  EXPECT_EQ(commands[11], "L");
+  EXPECT_EQ(commands.size(), 12u);
+}
+
+TEST(FlashWrite, WordPathWritesOneWordPerImageByteWithPageWritesAndAFinalOne) {
+  FormFixture f(Path(false));
+  Load(f, Pattern(100));
+  f.form().WriteFlash1.Trigger();
+  const auto commands = CommandsAfterHandshake(f);
+  std::vector<std::string> page_writes;
+  int words = 0;
+  std::size_t last_page_write = 0;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i][0] == 'C') ++words;
+    if (commands[i][0] == '.') {
+      page_writes.push_back(commands[i]);
+      last_page_write = i;
+    }
+  }
+  EXPECT_EQ(words, 101);
+  EXPECT_EQ(page_writes, (std::vector<std::string>{Cmd({'.', 0x4C, 0x00, 0x00, 0x00}),
+                                                   Cmd({'.', 0x4C, 0x00, 0x20, 0x00}),
+                                                   Cmd({'.', 0x4C, 0x00, 0x40, 0x00}),
+                                                   Cmd({'.', 0x4C, 0x00, 0x65, 0x00})}));
+  // The final page write comes right after the last word's high byte.
+  EXPECT_EQ(commands[last_page_write - 1][0], 'C');
+  ExpectFlashHolds(f, f.form1->FlashImage);
+}
+
+struct SizeCase {
+  std::string name;
+  std::size_t bytes;  // 0: nothing loaded
+  bool write_accepted;
+  bool verify_accepted;
+};
+
+class FlashSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(FlashSizeTest, ImageSizeLimits) {
+  const auto& c = GetParam();
+  for (const bool write : {true, false}) {
+    FormFixture f;
+    if (c.bytes > 0) Load(f, Pattern(c.bytes));
+    if (write) {
+      f.form().cbFlWr.Trigger();
+    } else {
+      f.form().VerifuProgramFlash1.Trigger();
+    }
+    const bool accepted = write ? c.write_accepted : c.verify_accepted;
+    if (accepted) {
+      EXPECT_TRUE(f.dialogs.messages.empty() ||
+                  f.dialogs.messages[0] != "Bufer Empty Open \"hex.\" File");
+      EXPECT_FALSE(f.model.ReceivedBytes().empty());
+    } else {
+      EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Bufer Empty Open \"hex.\" File"});
+      EXPECT_TRUE(f.model.ReceivedBytes().empty());
+      EXPECT_EQ(f.port->OpenAttempts(), 0);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FlashSizeTest,
+                         ::testing::Values(SizeCase{"Empty", 0, false, false},
+                                           SizeCase{"OneByte", 1, true, true},
+                                           SizeCase{"FullFlash", 8192, true, true},
+                                           SizeCase{"LargerThanFlash", 8193, false, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(FlashWrite, EraseNotAcknowledgedStopsBeforeWriting) {
+  sim::SimOptions options;
+  options.unanswered_commands = "e";
+  FormFixture f(options);
+  Load(f, Pattern(10));
+  f.form().WriteFlash1.Trigger();
+  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Erase Error"});
+  EXPECT_FALSE(f.port->Connected());
+  for (const auto& command : f.model.ReceivedCommands()) EXPECT_NE(command[0], 'B');
+}
+
+TEST(FlashWrite, WriteFailureIsReportedAndThePortClosed) {
+  sim::SimOptions options;
+  options.unanswered_commands = "B";
+  FormFixture f(options);
+  Load(f, Pattern(10));
+  f.form().WriteFlash1.Trigger();
+  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Write Error"});
+  EXPECT_FALSE(f.port->Connected());
+  EXPECT_TRUE(f.form().Form1.Enabled());
+  EXPECT_FALSE(f.form().TForm3.Visible());
+}
+
+}  // namespace
+}  // namespace orovorirur
