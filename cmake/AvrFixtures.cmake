@@ -1,0 +1,62 @@
+# ATmega8 programs built with avr-gcc, for end-to-end tests that program a (simulated) chip.
+#
+#   orovorirur_avr_fixture(NAME name SOURCES file.c... [MCU atmega8] [F_CPU 1000000UL])
+#
+# writes into ${CMAKE_BINARY_DIR}/avr/:
+#   name.elf
+#   name.hex         flash, Intel HEX
+#   name.eep.hex     EEPROM, Intel HEX (empty when the program has no .eeprom data)
+#   name.flash.bin   flash, raw, from address 0
+#   name.eeprom.bin  EEPROM, raw, from address 0
+# all built by the target avr_fixtures (part of "all"). Without avr-gcc it builds nothing and
+# OROVORIRUR_AVR_FIXTURES stays OFF; tests look for the files and skip when they are missing.
+
+find_program(OROVORIRUR_AVR_GCC avr-gcc)
+find_program(OROVORIRUR_AVR_OBJCOPY avr-objcopy)
+if(OROVORIRUR_AVR_GCC AND OROVORIRUR_AVR_OBJCOPY)
+  set(OROVORIRUR_AVR_FIXTURES ON)
+else()
+  set(OROVORIRUR_AVR_FIXTURES OFF)
+  message(STATUS "avr-gcc or avr-objcopy not found: AVR fixture programs are not built")
+endif()
+set(OROVORIRUR_AVR_FIXTURE_DIR ${CMAKE_BINARY_DIR}/avr)
+
+function(orovorirur_avr_fixture)
+  cmake_parse_arguments(ARG "" "NAME;MCU;F_CPU" "SOURCES" ${ARGN})
+  if(NOT OROVORIRUR_AVR_FIXTURES)
+    return()
+  endif()
+  if(NOT ARG_MCU)
+    set(ARG_MCU atmega8)
+  endif()
+  if(NOT ARG_F_CPU)
+    set(ARG_F_CPU 1000000UL)
+  endif()
+  set(dir ${OROVORIRUR_AVR_FIXTURE_DIR})
+  set(base ${dir}/${ARG_NAME})
+  set(sources "")
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(absolute ${source} ABSOLUTE)
+    list(APPEND sources ${absolute})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${base}.elf ${base}.hex ${base}.eep.hex ${base}.flash.bin ${base}.eeprom.bin
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${OROVORIRUR_AVR_GCC} -mmcu=${ARG_MCU} -DF_CPU=${ARG_F_CPU} -Os -std=gnu99 -Wall
+            -o ${base}.elf ${sources}
+    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O ihex -R .eeprom ${base}.elf ${base}.hex
+    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O binary -R .eeprom ${base}.elf ${base}.flash.bin
+    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O ihex -j .eeprom --set-section-flags=.eeprom=alloc,load
+            --no-change-warnings --change-section-lma .eeprom=0 ${base}.elf ${base}.eep.hex
+    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O binary -j .eeprom --set-section-flags=.eeprom=alloc,load
+            --no-change-warnings --change-section-lma .eeprom=0 ${base}.elf ${base}.eeprom.bin
+    DEPENDS ${sources}
+    COMMENT "AVR fixture ${ARG_NAME}"
+    VERBATIM)
+  if(NOT TARGET avr_fixtures)
+    add_custom_target(avr_fixtures ALL)
+  endif()
+  add_custom_target(avr_fixture_${ARG_NAME}
+    DEPENDS ${base}.elf ${base}.hex ${base}.eep.hex ${base}.flash.bin ${base}.eeprom.bin)
+  add_dependencies(avr_fixtures avr_fixture_${ARG_NAME})
+endfunction()
