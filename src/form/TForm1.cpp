@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comport/ComPort.h"
+#include "chipops/SaveFlashRead.h"
 #include "comport/PortList.h"
 #include "image/ImageView.h"
 #include "image/OpenImageFile.h"
@@ -113,6 +114,7 @@ void TForm1::WireHandlers() {
   form.OpenEepromFile1.SetHandler(
       Command([this] { OpenEepromFile(dialogs, EepromImage, form.TForm6); }));
   form.SaveAsFile1.SetHandler(Command([this] { SaveFileAs(dialogs, serialEepromBuffer); }));
+  form.SaveFlashRead1.SetHandler(Command([this] { SaveFlashReadAs(dialogs, flashReadBytes); }));
   form.Flash1.SetHandler([this] { ShowImageView(dialogs, form.TForm2); });
   form.Eeprom1.SetHandler([this] { ShowImageView(dialogs, form.TForm6); });
   form.About1.SetHandler([this] { dialogs.ShowModal(form.TForm4); });

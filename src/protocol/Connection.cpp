@@ -129,6 +129,13 @@ bool Connection::BeginAvrCommand() {
   return true;
 }
 
+void Connection::ReadDevicePanel() {
+  if (!BeginAvrCommand()) return;
+  ReadSignature();
+  ReadCalibrationByte();
+  EndCommand();
+}
+
 void Connection::EndCommand() {
   link_.LeaveProgrammingMode();
   ClosePort();

@@ -38,6 +38,8 @@ class Connection {
   bool BeginAvrCommand();
   // The end of every command: leave programming mode and close the port.
   void EndCommand();
+  // Connects, reads the signature and the calibration byte into the device panel, and leaves.
+  void ReadDevicePanel();
 
  private:
   CommandLink& link_;
