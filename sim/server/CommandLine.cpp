@@ -69,35 +69,52 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
   std::string link, state_dir, serial_eeprom = "16", surplus, stuck;
   bool realtime = false;
   long latency_ms = 0;
-  app.add_option("--link", link, "Also make a symbolic link PATH to the device");
+  app.add_option("--link", link, "Also make a symbolic link PATH to the device")->type_name("PATH");
   app.add_option("--state", state_dir,
-                 "Load the memories from DIR at start, save them there on exit and on SIGUSR1");
+                 "Load the memories from DIR at start, save them there on exit and on SIGUSR1")
+      ->type_name("DIR");
   app.add_flag("--realtime", realtime, "115200 8N1 line pacing and datasheet programming times");
   app.add_flag("--line-pacing", options.line_pacing, "Only the line pacing");
   app.add_flag("--programming-delays", options.programming_delays, "Only the programming times");
   app.add_option("--latency-ms", latency_ms, "Delay every reply byte (a USB adapter's latency)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("MS");
   app.add_option("--24c", serial_eeprom, "The 24Cxx EEPROM: 01, 02, 04, 08 or 16")
-      ->check(CLI::IsMember({"01", "02", "04", "08", "16", "1", "2", "4", "8"}));
+      ->check(CLI::IsMember({"01", "02", "04", "08", "16", "1", "2", "4", "8"}))
+      ->type_name("SIZE");
 
   auto* faults = app.add_option_group("Faults");
-  faults->add_option("--version-reply", options.version, "Answer \"V\" with this instead of U2");
+  faults->add_option("--version-reply", options.version, "Answer \"V\" with this instead of U2")
+      ->type_name("TEXT");
   bool no_block_support = false;
   faults->add_flag("--no-block-support", no_block_support,
                    "Answer \"b\" with N; B and g are unknown");
-  faults->add_option("--unanswered", options.unanswered_commands,
-                     "Command letters that run but are never answered");
-  faults->add_option("--silent-after", options.silent_after_bytes,
-                     "Ignore every byte after this many");
-  faults->add_option("--hang-up-after", options.hang_up_after_bytes,
-                     "Close the line after this many bytes (the server then ends)");
-  faults->add_option("--surplus", surplus, "Hex bytes appended to every reply, e.g. 0D or 00,FF");
-  faults->add_option("--chunk-size", options.reply_chunk_size,
-                     "Send replies in pieces of this many bytes (1: byte by byte)");
-  faults->add_option("--corrupt-flash-read", options.corrupt_flash_read,
-                     "Invert the flash byte sent to the host at this 0-based count");
-  faults->add_option("--stuck-flash-cell", stuck,
-                     "ADDRESS[=VALUE]: a flash byte that always reads VALUE (default 0xFF)");
+  faults
+      ->add_option("--unanswered", options.unanswered_commands,
+                   "Command letters that run but are never answered")
+      ->type_name("LETTERS");
+  faults
+      ->add_option("--silent-after", options.silent_after_bytes,
+                   "Ignore every byte after this many")
+      ->type_name("N");
+  faults
+      ->add_option("--hang-up-after", options.hang_up_after_bytes,
+                   "Close the line after this many bytes (the server then ends)")
+      ->type_name("N");
+  faults->add_option("--surplus", surplus, "Hex bytes appended to every reply, e.g. 0D or 00,FF")
+      ->type_name("HEX");
+  faults
+      ->add_option("--chunk-size", options.reply_chunk_size,
+                   "Send replies in pieces of this many bytes (1: byte by byte)")
+      ->type_name("K");
+  faults
+      ->add_option("--corrupt-flash-read", options.corrupt_flash_read,
+                   "Invert the flash byte sent to the host at this 0-based count")
+      ->type_name("K");
+  faults
+      ->add_option("--stuck-flash-cell", stuck,
+                   "A flash byte that always reads VALUE (default 0xFF)")
+      ->type_name("ADDRESS[=VALUE]");
 
   try {
     app.parse(argc, argv);

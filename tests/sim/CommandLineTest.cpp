@@ -1,0 +1,119 @@
+#include "sim/server/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orovorirur::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::variant<ServerConfig, EarlyExit> Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "orovorirur-sim");
+  std::vector<const char*> argv;
+  for (const auto& arg : args) argv.push_back(arg.c_str());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+ServerConfig Config(std::vector<std::string> args) {
+  auto parsed = Parse(std::move(args));
+  if (auto* config = std::get_if<ServerConfig>(&parsed)) return *config;
+  ADD_FAILURE() << "the command line was refused";
+  return {};
+}
+
+TEST(SimCommandLine, DefaultsAreAHealthyProgrammerWithoutTimingOrFiles) {
+  const ServerConfig config = Config({});
+  EXPECT_FALSE(config.link);
+  EXPECT_FALSE(config.state_dir);
+  EXPECT_FALSE(config.options.line_pacing);
+  EXPECT_FALSE(config.options.programming_delays);
+  EXPECT_EQ(config.options.version, "U2");
+  EXPECT_TRUE(config.options.block_support);
+  EXPECT_EQ(config.options.serial_eeprom, SerialEepromSize::k24C16);
+  EXPECT_EQ(config.options.reply_chunk_size, 0u);
+}
+
+TEST(SimCommandLine, EveryOptionReachesTheConfig) {
+  const ServerConfig config = Config({"--link",
+                                      "/tmp/ttyISP",
+                                      "--state",
+                                      "/tmp/isp-state",
+                                      "--realtime",
+                                      "--latency-ms",
+                                      "16",
+                                      "--24c",
+                                      "04",
+                                      "--version-reply",
+                                      "U3",
+                                      "--no-block-support",
+                                      "--unanswered",
+                                      "aT",
+                                      "--silent-after",
+                                      "100",
+                                      "--hang-up-after",
+                                      "200",
+                                      "--surplus",
+                                      "0D,0x00",
+                                      "--chunk-size",
+                                      "1",
+                                      "--corrupt-flash-read",
+                                      "7",
+                                      "--stuck-flash-cell",
+                                      "0x100=0x12"});
+  EXPECT_EQ(config.link, "/tmp/ttyISP");
+  EXPECT_EQ(config.state_dir, "/tmp/isp-state");
+  const SimOptions& o = config.options;
+  EXPECT_TRUE(o.line_pacing);
+  EXPECT_TRUE(o.programming_delays);
+  EXPECT_EQ(o.reply_latency, 16ms);
+  EXPECT_EQ(o.serial_eeprom, SerialEepromSize::k24C04);
+  EXPECT_EQ(o.version, "U3");
+  EXPECT_FALSE(o.block_support);
+  EXPECT_EQ(o.unanswered_commands, "aT");
+  EXPECT_EQ(o.silent_after_bytes, 100u);
+  EXPECT_EQ(o.hang_up_after_bytes, 200u);
+  EXPECT_EQ(o.reply_surplus, std::string("\r\0", 2));
+  EXPECT_EQ(o.reply_chunk_size, 1u);
+  EXPECT_EQ(o.corrupt_flash_read, 7u);
+  ASSERT_TRUE(o.stuck_flash_cell);
+  EXPECT_EQ(o.stuck_flash_cell->byte_address, 0x100);
+  EXPECT_EQ(o.stuck_flash_cell->value, 0x12);
+}
+
+TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
+  EXPECT_TRUE(Config({"--line-pacing"}).options.line_pacing);
+  EXPECT_FALSE(Config({"--line-pacing"}).options.programming_delays);
+  EXPECT_TRUE(Config({"--programming-delays"}).options.programming_delays);
+  EXPECT_EQ(Config({"--stuck-flash-cell", "12"}).options.stuck_flash_cell->value, 0xFF);
+}
+
+class RefusedCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(RefusedCommandLine, EndsWithAnErrorStatus) {
+  const auto parsed = Parse(GetParam());
+  ASSERT_TRUE(std::holds_alternative<EarlyExit>(parsed));
+  EXPECT_NE(std::get<EarlyExit>(parsed).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, RefusedCommandLine,
+                         ::testing::Values(std::vector<std::string>{"--24c", "32"},
+                                           std::vector<std::string>{"--surplus", "0x100"},
+                                           std::vector<std::string>{"--surplus", "zz"},
+                                           std::vector<std::string>{"--stuck-flash-cell",
+                                                                    "0x10000"},
+                                           std::vector<std::string>{"--stuck-flash-cell", "1=x"},
+                                           std::vector<std::string>{"--silent-after", "many"},
+                                           std::vector<std::string>{"--latency-ms", "-1"},
+                                           std::vector<std::string>{"--unknown"}));
+
+TEST(SimCommandLine, HelpEndsAtOnceWithSuccess) {
+  const auto parsed = Parse({"--help"});
+  ASSERT_TRUE(std::holds_alternative<EarlyExit>(parsed));
+  EXPECT_EQ(std::get<EarlyExit>(parsed).status, 0);
+}
+
+}  // namespace
+}  // namespace orovorirur::sim
