@@ -28,7 +28,7 @@ std::error_code LastError() {
 
 }  // namespace
 
-FileBytes ReadFileBytes(const std::filesystem::path& path) {
+FileBytes ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes) {
   FileBytes result;
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) {
@@ -43,6 +43,11 @@ FileBytes ReadFileBytes(const std::filesystem::path& path) {
     if (got < 0) {
       if (errno == EINTR) continue;
       result.error = LastError();
+      result.bytes.clear();
+      return result;
+    }
+    if (static_cast<std::size_t>(got) > maxBytes - result.bytes.size()) {
+      result.error = std::make_error_code(std::errc::file_too_large);
       result.bytes.clear();
       return result;
     }
