@@ -12,7 +12,9 @@ namespace orovorirur::testing {
 inline std::string Record(int width, std::uint64_t address, std::uint8_t type,
                           const std::vector<std::uint8_t>& data) {
   std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(data.size())};
-  for (int i = width - 1; i >= 0; --i) bytes.push_back(static_cast<std::uint8_t>(address >> 8 * i));
+  for (int i = width - 1; i >= 0; --i) {
+    bytes.push_back(i < 8 ? static_cast<std::uint8_t>(address >> 8 * i) : 0);  // wider: zeros
+  }
   bytes.push_back(type);
   bytes.insert(bytes.end(), data.begin(), data.end());
   unsigned sum = 0;
