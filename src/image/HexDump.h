@@ -1,7 +1,8 @@
 #pragma once
 // Hex dump lines as the buffer views and chip listings show them:
-// " 0000: 0C 94 2A 00 FF ... FF  .”*.яяя..." - the first byte's index, each byte as two hex digits
-// and a blank, two blanks, then each byte as a character (see AppendDisplayChar).
+// " 0000: 0C 94 2A 00 FF ... FF   .”*.яяя...": the first byte's index, each byte as two hex
+// digits and a blank, two more blanks, then each byte as a character (see AppendDisplayChar).
+// 73 characters for 16 bytes.
 
 #include <cstdint>
 #include <span>

@@ -45,8 +45,9 @@ std::optional<HexRecord> ParseHexRecord(std::string_view line) {
   const auto count = HexPairValue(record.substr(1, 2));
   if (!count) return std::nullopt;
 
-  // Colon, count, type and checksum take 7 characters; the rest beyond the data is the address.
-  // Signed on purpose: a line too short for its count gives a width below 1.
+  // Colon, count, type and checksum take 7 characters and the data 2 per byte; the rest is the
+  // address, 2 per byte (the division drops the colon's odd character). Signed on purpose: a line
+  // too short for its count gives a width below 1.
   const long long width = (static_cast<long long>(record.size()) - 6 - 2LL * *count) / 2;
   if (width < 1 || width > 8) return std::nullopt;
   if (!AllPairsHex(record) || SumOfRecordBytes(record) != 0) return std::nullopt;
