@@ -32,14 +32,16 @@ void ExpectImageThenErased(const std::string& memory, const std::string& image,
       << what << " has data past the image";
 }
 
-class AvrdudeCrossCheck : public ::testing::Test {
+class AvrdudeCrossCheck : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     if (std::system("command -v avrdude > /dev/null 2>&1") != 0) {
       GTEST_SKIP() << "avrdude is not installed";
     }
-    if (!fs::exists(kFixtures / "blinker.hex")) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
-    dir_ = fs::temp_directory_path() / ("orovorirur-avrdude-" + std::to_string(::getpid()));
+    if (!fs::exists(kFixtures / (GetParam() + ".hex")))
+      GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
+    dir_ = fs::temp_directory_path() /
+           ("orovorirur-avrdude-" + std::to_string(::getpid()) + "-" + GetParam());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -62,18 +64,18 @@ class AvrdudeCrossCheck : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(AvrdudeCrossCheck, WritesVerifiesAndReadsBackFlashEepromFusesAndLock) {
+TEST_P(AvrdudeCrossCheck, WritesVerifiesAndReadsBackFlashEepromFusesAndLock) {
   const fs::path state = dir_ / "state";
-  const std::string flash_image = FileBytes(kFixtures / "blinker.flash.bin");
-  const std::string eeprom_image = FileBytes(kFixtures / "blinker.eeprom.bin");
+  const std::string flash_image = FileBytes(kFixtures / (GetParam() + ".flash.bin"));
+  const std::string eeprom_image = FileBytes(kFixtures / (GetParam() + ".eeprom.bin"));
   ASSERT_FALSE(flash_image.empty());
   ASSERT_FALSE(eeprom_image.empty());
   {
     SimProcess sim({"--realtime", "--state", state.string()});
     ASSERT_FALSE(sim.DevicePath().empty());
     ASSERT_TRUE(Avrdude(sim.DevicePath(),
-                        "-U flash:w:" + Quoted(kFixtures / "blinker.hex") + ":i" +
-                            " -U eeprom:w:" + Quoted(kFixtures / "blinker.eep.hex") + ":i" +
+                        "-U flash:w:" + Quoted(kFixtures / (GetParam() + ".hex")) + ":i" +
+                            " -U eeprom:w:" + Quoted(kFixtures / (GetParam() + ".eep.hex")) + ":i" +
                             " -U lfuse:w:0xE4:m -U hfuse:w:0xD1:m -U lock:w:0xFC:m",
                         "write.log"));
     ASSERT_TRUE(Avrdude(sim.DevicePath(),
@@ -103,6 +105,9 @@ TEST_F(AvrdudeCrossCheck, WritesVerifiesAndReadsBackFlashEepromFusesAndLock) {
   ExpectImageThenErased(eeprom, eeprom_image, "the simulated EEPROM");
   EXPECT_EQ(FileBytes(state / "fuses.txt"), "lfuse=0xE4\nhfuse=0xD1\nlock=0xFC\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, AvrdudeCrossCheck, ::testing::Values("blinker", "crcbeacon"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace orovorirur::sim
