@@ -1,0 +1,93 @@
+#include "cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <vector>
+
+#include "form/TForm1.h"
+
+namespace orovorirur::cli {
+
+namespace {
+
+std::string ExitCodesFooter() {
+  std::string text = "Exit status:\n";
+  for (const auto& [code, meaning] : kExitCodeMeanings) {
+    text += "  " + std::to_string(ToStatus(code)) + "  " + std::string(meaning) + "\n";
+  }
+  text +=
+      "\nMessages and questions go to stderr, the log and results to stdout. Yes/No questions "
+      "are answered No unless --yes is given (or, with --interactive on a terminal, by you); a "
+      "verify mismatch is always answered Abort.";
+  return text;
+}
+
+}  // namespace
+
+std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* argv,
+                                                  std::ostream& out, std::ostream& err) {
+  Request request;
+  CLI::App app{
+      "Drives the ISP programmer from a terminal or a script: the main window's "
+      "operations, one per command.",
+      "orovorirur-cli"};
+  app.set_version_flag("--version", OROVORIRUR_VERSION);
+  app.footer(ExitCodesFooter());
+  app.require_subcommand(1, 1);
+  // Options of the program may also follow the command.
+  app.fallthrough();
+
+  app.add_option("--port", request.port, "The programmer's serial device, e.g. /dev/ttyUSB0")
+      ->type_name("PATH")
+      ->required();
+  const std::vector<std::string> chips(kChipItems.begin(), kChipItems.end());
+  app.add_option("--chip", request.chip, "The chip: ATmega8 (default), 24C01 ... 24C16")
+      ->type_name("NAME")
+      ->check(CLI::IsMember(chips, CLI::ignore_case));
+  app.add_flag("-y,--yes", request.yes, "Answer Yes to confirmations (erase, overwrite a file)");
+  app.add_flag("--interactive", request.interactive,
+               "Ask confirmations on the terminal (only when stdin is one)");
+
+  struct Subcommand {
+    const char* name;
+    const char* description;
+    Command command;
+  };
+  const Subcommand subcommands[] = {
+      {"info", "Read the programmer's identity, the signature and the calibration byte",
+       Command::kInfo},
+      {"read-flash", "Read the whole flash; list it, or save it with -o", Command::kReadFlash},
+      {"write-flash", "Erase, write an Intel HEX file to the flash, and verify",
+       Command::kWriteFlash},
+      {"verify-flash", "Compare the flash with an Intel HEX file", Command::kVerifyFlash},
+      {"erase", "Erase the chip (asks first; see --yes)", Command::kErase},
+  };
+  std::vector<std::pair<CLI::App*, Command>> parsed;
+  std::string output;
+  for (const auto& [name, description, command] : subcommands) {
+    CLI::App* sub = app.add_subcommand(name, description);
+    parsed.emplace_back(sub, command);
+    if (command == Command::kReadFlash) {
+      sub->add_option("-o,--output", output,
+                      "Save the bytes read: Intel HEX for .hex, raw for any other name")
+          ->type_name("FILE");
+    }
+    if (command == Command::kWriteFlash || command == Command::kVerifyFlash) {
+      sub->add_option("file", request.file, "The Intel HEX file")->type_name("FILE")->required();
+    }
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error, out, err);
+    return EarlyExit{status == 0 ? ExitCode::kOk : ExitCode::kUsage};
+  }
+  for (const auto& [sub, command] : parsed) {
+    if (sub->parsed()) request.command = command;
+  }
+  if (!output.empty()) request.output = output;
+  return request;
+}
+
+}  // namespace orovorirur::cli

@@ -1,0 +1,34 @@
+#pragma once
+// orovorirur-cli's command line: one operation of the main window per subcommand.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+
+#include "cli/ExitCode.h"
+
+namespace orovorirur::cli {
+
+enum class Command { kInfo, kReadFlash, kWriteFlash, kVerifyFlash, kErase };
+
+struct Request {
+  std::string port;
+  std::string chip = "ATmega8";
+  bool yes = false;
+  bool interactive = false;
+  Command command = Command::kInfo;
+  std::string file;                   // write-flash and verify-flash
+  std::optional<std::string> output;  // read-flash -o
+};
+
+// The program should end at once with this status, having printed help, the version or an error.
+struct EarlyExit {
+  ExitCode code;
+};
+
+// Help and the version go to `out`, usage errors to `err`.
+std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* argv,
+                                                  std::ostream& out, std::ostream& err);
+
+}  // namespace orovorirur::cli

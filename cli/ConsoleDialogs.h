@@ -1,0 +1,44 @@
+#pragma once
+// The core's dialogs on a terminal: message boxes and error texts go to stderr word for word,
+// questions are answered by an Answerer, and the file dialogs return the file named on the
+// command line. Everything shown is recorded, so the exit status can be decided from it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Answerer.h"
+#include "cli/Console.h"
+#include "cli/Shown.h"
+#include "ui/Dialogs.h"
+
+namespace orovorirur::cli {
+
+class ConsoleDialogs final : public Dialogs {
+ public:
+  ConsoleDialogs(Console& console, Answerer answerer) : console_(console), answerer_(answerer) {}
+
+  // The answer to the next open or save dialog; a dialog nobody offered a file for is cancelled.
+  void OfferOpenFile(std::string path) { open_file_ = std::move(path); }
+  void OfferSaveFile(std::string path) { save_file_ = std::move(path); }
+
+  const std::vector<Shown>& ShownSoFar() const { return shown_; }
+
+  void ShowMessage(const std::string& text) override;
+  Answer Ask(const std::string& text, Buttons buttons) override;
+  std::optional<std::string> OpenFile(const std::string& filter, int filterIndex) override;
+  std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override;
+  void Beep() override {}
+  // No window can be shown; it counts as closed at once.
+  void ShowModal(Window&) override {}
+  void ShowError(const std::string& text) override;
+
+ private:
+  Console& console_;
+  Answerer answerer_;
+  std::optional<std::string> open_file_;
+  std::optional<std::string> save_file_;
+  std::vector<Shown> shown_;
+};
+
+}  // namespace orovorirur::cli

@@ -1,0 +1,334 @@
+// orovorirur-cli as a user runs it: the real program against orovorirur-sim on a
+// pseudo-terminal, programming the avr-gcc-built fixture and reading it back, and the exit status
+// and words for each way an operation can fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CliProcess.h"
+#include "cli/MemoryImages.h"
+#include "sim/SimProcess.h"
+#include "support/IntelHex.h"
+
+namespace orovorirur::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using sim::testing::SimProcess;
+using namespace testing;
+
+const fs::path kFixtures = OROVORIRUR_AVR_FIXTURE_DIR;
+
+std::string ProgramFlash() {
+  return FlashHolding(FileBytes(kFixtures / "blinker.flash.bin"));
+}
+std::string ErasedFlash() {
+  return std::string(kFlashSize, '\xFF');
+}
+
+::testing::AssertionResult SameFlash(const std::string& actual, const std::string& expected) {
+  if (actual.size() != expected.size()) {
+    return ::testing::AssertionFailure() << actual.size() << " bytes, not " << expected.size();
+  }
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    if (actual[i] == expected[i]) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "first difference at 0x%04zX: %02X, not %02X", i,
+                  static_cast<unsigned char>(actual[i]), static_cast<unsigned char>(expected[i]));
+    return ::testing::AssertionFailure() << text;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string Describe(const CliRun& run) {
+  return "exit " + std::to_string(run.status) + (run.timed_out ? " (timed out)" : "") +
+         "\n--- stdout\n" + run.out.substr(0, 2000) + "\n--- stderr\n" + run.err;
+}
+
+class CliAgainstSim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kFixtures / "blinker.hex")) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '-';
+    }
+    dir_ = fs::temp_directory_path() / ("orovorirur-cli-" + std::to_string(::getpid())) / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "state");
+    WriteFile(dir_ / "notes.txt", "Not a hex file.\n");
+    // The program placed past the end of the flash.
+    const std::string program = FileBytes(kFixtures / "blinker.flash.bin");
+    WriteFile(dir_ / "high.hex",
+              ::orovorirur::testing::IntelHex(
+                  std::vector<std::uint8_t>(program.begin(), program.end()), 0x2000));
+  }
+  void TearDown() override {
+    sim_.reset();
+    std::error_code ignored;
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ignored);
+  }
+
+  // Starts the simulated programmer with its memories in dir_/state.
+  void StartSim(std::vector<std::string> args) {
+    args.insert(args.end(), {"--state", (dir_ / "state").string()});
+    sim_.emplace(args);
+    ASSERT_FALSE(sim_->DevicePath().empty()) << "orovorirur-sim did not start";
+  }
+  // Ends the simulator, which saves its memories, and returns its flash.
+  std::string StopSimAndReadFlash() {
+    sim_->Signal(SIGTERM);
+    EXPECT_EQ(sim_->WaitExit(), 0);
+    return FileBytes(dir_ / "state" / "flash.bin");
+  }
+  // "{sim}", "{dir}" and "{hex}" in arguments stand for the device, the test's folder and the
+  // fixture program.
+  std::string Expand(std::string arg) const {
+    const std::pair<std::string, std::string> names[] = {
+        {"{sim}", sim_ ? sim_->DevicePath() : std::string()},
+        {"{dir}", dir_.string()},
+        {"{hex}", (kFixtures / "blinker.hex").string()}};
+    for (const auto& [name, value] : names) {
+      if (const auto at = arg.find(name); at != std::string::npos)
+        arg.replace(at, name.size(), value);
+    }
+    return arg;
+  }
+  // Runs the program; `--port {sim}` first unless the arguments name a port.
+  CliRun Cli(const std::vector<std::string>& args) {
+    std::vector<std::string> expanded;
+    if (std::find(args.begin(), args.end(), "--port") == args.end()) {
+      expanded = {"--port", Expand("{sim}")};
+    }
+    for (const auto& arg : args) expanded.push_back(Expand(arg));
+    CliRun run = RunCli(expanded);
+    EXPECT_FALSE(run.timed_out) << Describe(run);
+    return run;
+  }
+
+  fs::path dir_;
+  std::optional<SimProcess> sim_;
+};
+
+// ---- Round trip: write the fixture, read it back into a file or as a listing.
+
+struct RoundTripCase {
+  const char* name;
+  std::vector<std::string> sim_args;
+  std::string output;  // empty: the listing on stdout
+};
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RoundTrip : public CliAgainstSim, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTrip, WritesTheFixtureAndReadsItBackAtItsAddresses) {
+  const RoundTripCase& c = GetParam();
+  StartSim(c.sim_args);
+  const CliRun write = Cli({"write-flash", "{hex}"});
+  ASSERT_EQ(write.status, 0) << Describe(write);
+  EXPECT_NE(write.out.find("Avr isp_ok\nAck_ok\n"), std::string::npos) << "log lines on stdout";
+
+  std::vector<std::string> read_args{"read-flash"};
+  if (!c.output.empty()) read_args.insert(read_args.end(), {"-o", "{dir}/" + c.output});
+  const CliRun read = Cli(read_args);
+  ASSERT_EQ(read.status, 0) << Describe(read);
+  std::string read_back;
+  if (c.output.empty()) {
+    read_back = ListingToFlash(read.out);
+  } else if (fs::path(c.output).extension() == ".hex") {
+    read_back = HexToFlash(FileBytes(dir_ / c.output));
+  } else {
+    read_back = FileBytes(dir_ / c.output);
+  }
+  EXPECT_TRUE(SameFlash(read_back, ProgramFlash())) << "read back";
+  EXPECT_TRUE(SameFlash(StopSimAndReadFlash(), ProgramFlash())) << "the simulated chip";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, RoundTrip,
+    ::testing::Values(RoundTripCase{"IntelHexFile", {}, "flash.hex"},
+                      RoundTripCase{"RawFile", {}, "flash.bin"}, RoundTripCase{"Listing", {}, ""},
+                      RoundTripCase{"WordByWordRawFile", {"--no-block-support"}, "flash.bin"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A chip that already holds the fixture: questions, verify, and what is left on it.
+
+enum class Flash { kProgram, kErased };
+
+struct ProgrammedChipCase {
+  const char* name;
+  std::vector<std::string> sim_args;
+  std::vector<std::string> args;
+  int status;
+  std::string stderr_has;
+  Flash flash_after;
+  bool output_replaced;  // {dir}/old.bin (holding "old") now holds the flash
+};
+void PrintTo(const ProgrammedChipCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ProgrammedChip : public CliAgainstSim,
+                       public ::testing::WithParamInterface<ProgrammedChipCase> {};
+
+TEST_P(ProgrammedChip, AnswersAndLeavesTheChipAsExpected) {
+  const ProgrammedChipCase& c = GetParam();
+  WriteFile(dir_ / "state" / "flash.bin", ProgramFlash());
+  WriteFile(dir_ / "old.bin", "old");
+  StartSim(c.sim_args);
+  const CliRun run = Cli(c.args);
+  EXPECT_EQ(run.status, c.status) << Describe(run);
+  EXPECT_NE(run.err.find(c.stderr_has), std::string::npos) << Describe(run);
+  EXPECT_EQ(FileBytes(dir_ / "old.bin"), c.output_replaced ? ProgramFlash() : "old");
+  EXPECT_TRUE(SameFlash(StopSimAndReadFlash(),
+                        c.flash_after == Flash::kProgram ? ProgramFlash() : ErasedFlash()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ProgrammedChip,
+    ::testing::Values(
+        ProgrammedChipCase{"EraseRefusedByDefault",
+                           {},
+                           {"erase"},
+                           7,
+                           "Are You Sure Erasing ?\n[Yes/No] No\n",
+                           Flash::kProgram,
+                           false},
+        ProgrammedChipCase{"EraseWithYes",
+                           {},
+                           {"--yes", "erase"},
+                           0,
+                           "Are You Sure Erasing ?\n[Yes/No] Yes\n",
+                           Flash::kErased,
+                           false},
+        ProgrammedChipCase{"InteractiveNeverWaitsOnAPipe",
+                           {},
+                           {"erase", "--interactive"},
+                           7,
+                           "questions are answered No",
+                           Flash::kProgram,
+                           false},
+        ProgrammedChipCase{
+            "VerifyMatches", {}, {"verify-flash", "{hex}"}, 0, "", Flash::kProgram, false},
+        ProgrammedChipCase{"VerifyCorruptedRead",
+                           {"--corrupt-flash-read", "100"},
+                           {"verify-flash", "{hex}"},
+                           5,
+                           "[Abort/Retry] Abort\nAvr Zovi Flash Verify Error\n",
+                           Flash::kProgram,
+                           false},
+        ProgrammedChipCase{"OverwriteRefusedByDefault",
+                           {},
+                           {"read-flash", "-o", "{dir}/old.bin"},
+                           7,
+                           "This file exists ! Save file ?\n[Yes/No] No\n",
+                           Flash::kProgram,
+                           false},
+        ProgrammedChipCase{"OverwriteWithYes",
+                           {},
+                           {"-y", "read-flash", "-o", "{dir}/old.bin"},
+                           0,
+                           "[Yes/No] Yes\n",
+                           Flash::kProgram,
+                           true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Failures: exit status and the program's own words on stderr.
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> sim_args;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> stderr_has;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Failure : public CliAgainstSim, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failure, EndsWithItsExitStatusAndSaysWhy) {
+  const FailureCase& c = GetParam();
+  StartSim(c.sim_args);
+  const CliRun run = Cli(c.args);
+  EXPECT_EQ(run.status, c.status) << Describe(run);
+  for (const std::string& text : c.stderr_has) {
+    EXPECT_NE(run.err.find(Expand(text)), std::string::npos) << text << "\n" << Describe(run);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Failure,
+    ::testing::Values(
+        FailureCase{"PortMissing",
+                    {},
+                    {"--port", "{dir}/no-such-tty", "info"},
+                    3,
+                    {"Port not Opened\n", "not opened: {dir}/no-such-tty: No such file"}},
+        FailureCase{"ProgrammerSilent",
+                    {"--silent-after", "0"},
+                    {"info"},
+                    4,
+                    {"ZELMAR ISP Programmer:\nDo Not Response !!\n"}},
+        FailureCase{"SignatureUnanswered", {"--unanswered", "s"}, {"info"}, 4, {"Avr Isp Error\n"}},
+        FailureCase{"StuckCellFailsTheWritesVerify",
+                    {"--stuck-flash-cell", "0x10"},
+                    {"write-flash", "{hex}"},
+                    5,
+                    {"Writen Adress:  0010: 47\n  Read Adress:  0010: FF\n[Abort/Retry] Abort\n",
+                     "Avr Zovi Flash Verify Error\n"}},
+        FailureCase{"CorruptedReadFailsTheWordByWordVerify",
+                    {"--no-block-support", "--corrupt-flash-read", "5"},
+                    {"write-flash", "{hex}"},
+                    5,
+                    {"[Abort/Retry/Ignore] Abort\n", "Avr Zovi Verify Flash Error\n"}},
+        FailureCase{"NotIntelHex",
+                    {},
+                    {"write-flash", "{dir}/notes.txt"},
+                    6,
+                    {"\"{dir}/notes.txt\" is not a valid Intel HEX file"}},
+        FailureCase{"FileMissing",
+                    {},
+                    {"verify-flash", "{dir}/missing.hex"},
+                    6,
+                    {"Cannot open file \"{dir}/missing.hex\""}},
+        FailureCase{"ImageLargerThanTheFlash",
+                    {},
+                    {"write-flash", "{dir}/high.hex"},
+                    6,
+                    {"Bufer Empty Open \"hex.\" File\n"}},
+        FailureCase{"OutputNotWritable",
+                    {},
+                    {"read-flash", "-o", "{dir}/no-such-folder/flash.bin"},
+                    6,
+                    {"Cannot create file \"{dir}/no-such-folder/flash.bin\""}},
+        FailureCase{"NoCommand", {}, {}, 2, {"A subcommand is required"}},
+        FailureCase{"UnknownChip", {}, {"--chip", "ATtiny13", "info"}, 2, {"ATtiny13"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliAgainstSim, InfoPrintsTheDevicePanelAfterTheLog) {
+  StartSim({});
+  const CliRun run = Cli({"info"});
+  ASSERT_EQ(run.status, 0) << Describe(run);
+  const auto log = run.out.find("Signature_ok\n");
+  const auto signature = run.out.find("\nSIGN\t 07 93 1E\n");
+  ASSERT_NE(log, std::string::npos) << Describe(run);
+  ASSERT_NE(signature, std::string::npos) << Describe(run);
+  EXPECT_LT(log, signature);
+  EXPECT_NE(run.out.find("\nSWID\tAVR ISP\n"), std::string::npos) << Describe(run);
+  EXPECT_NE(run.out.find("\nCAL.B\t0x"), std::string::npos) << Describe(run);
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace orovorirur::cli

@@ -1,0 +1,123 @@
+// The console side of the dialogs: texts word for word with carriage returns as line breaks,
+// questions answered by policy or by the user, and the progress bar only on a terminal.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/ConsoleDialogs.h"
+#include "cli/ProgressBar.h"
+
+namespace orovorirur::cli {
+namespace {
+
+struct Streams {
+  explicit Streams(bool errIsTerminal = false) : console(out, err, errIsTerminal) {}
+  std::ostringstream out, err;
+  Console console;
+};
+
+TEST(ConsoleDialogs, PrintsTextsAsShownWithLineBreaksAndRecordsThem) {
+  Streams s;
+  ConsoleDialogs dialogs(s.console, Answerer(false, nullptr));
+  dialogs.ShowMessage("ZELMAR ISP Programmer:\rDo Not Response !!");
+  dialogs.ShowError("Cannot open file \"x\". Gone\r\n");
+  EXPECT_EQ(s.err.str(),
+            "ZELMAR ISP Programmer:\nDo Not Response !!\nCannot open file \"x\". Gone\n\n");
+  EXPECT_EQ(s.out.str(), "");
+  ASSERT_EQ(dialogs.ShownSoFar().size(), 2u);
+  EXPECT_EQ(dialogs.ShownSoFar()[0].text, "ZELMAR ISP Programmer:\rDo Not Response !!");
+  EXPECT_EQ(dialogs.ShownSoFar()[1].kind, Shown::Kind::kError);
+}
+
+TEST(ConsoleDialogs, FileDialogsReturnTheOfferedFileOnce) {
+  Streams s;
+  ConsoleDialogs dialogs(s.console, Answerer(false, nullptr));
+  dialogs.OfferOpenFile("in.hex");
+  dialogs.OfferSaveFile("out.bin");
+  EXPECT_EQ(dialogs.OpenFile("", 1), "in.hex");
+  EXPECT_EQ(dialogs.OpenFile("", 1), std::nullopt);
+  EXPECT_EQ(dialogs.SaveFile("", 1), "out.bin");
+  EXPECT_EQ(dialogs.SaveFile("", 1), std::nullopt);
+}
+
+struct AnswerCase {
+  const char* name;
+  bool assume_yes;
+  std::optional<std::string> typed;  // what the user types; nullopt: no terminal
+  Buttons buttons;
+  Answer answer;
+  std::string err;
+};
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Answers : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(Answers, FollowThePolicy) {
+  const AnswerCase& c = GetParam();
+  Streams s;
+  std::istringstream typed(c.typed.value_or(""));
+  ConsoleDialogs dialogs(s.console, Answerer(c.assume_yes, c.typed ? &typed : nullptr));
+  EXPECT_EQ(dialogs.Ask("Question ?", c.buttons), c.answer);
+  EXPECT_EQ(s.err.str(), "Question ?\n" + c.err);
+  ASSERT_EQ(dialogs.ShownSoFar().size(), 1u);
+  EXPECT_EQ(dialogs.ShownSoFar()[0].answer, c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Answers,
+    ::testing::Values(
+        AnswerCase{"NoByDefault", false, std::nullopt, Buttons::kYesNo, Answer::kNo,
+                   "[Yes/No] No\n"},
+        AnswerCase{"YesWhenAssumed", true, std::nullopt, Buttons::kYesNo, Answer::kYes,
+                   "[Yes/No] Yes\n"},
+        AnswerCase{"MismatchAbortsDespiteYes", true, std::nullopt, Buttons::kAbortRetry,
+                   Answer::kAbort, "[Abort/Retry] Abort\n"},
+        AnswerCase{"MismatchAbortsWithoutAsking", false, "r\n", Buttons::kAbortRetryIgnore,
+                   Answer::kAbort, "[Abort/Retry/Ignore] Abort\n"},
+        AnswerCase{"TypedYesWord", false, "YES\n", Buttons::kYesNo, Answer::kYes,
+                   "[Yes/No] (y/N) "},
+        AnswerCase{"TypedY", false, "y\n", Buttons::kYesNo, Answer::kYes, "[Yes/No] (y/N) "},
+        AnswerCase{"TypedNothing", false, "\n", Buttons::kYesNo, Answer::kNo, "[Yes/No] (y/N) "},
+        AnswerCase{"EndOfInput", false, "", Buttons::kYesNo, Answer::kNo, "[Yes/No] (y/N) \n"}));
+
+// The progress window shown, advanced and closed, as a transfer does.
+void Transfer(Window& window, Gauge& gauge) {
+  window.SetCaption("Read Falsh");
+  gauge.SetMaxValue(4);
+  window.Show();
+  gauge.SetProgress(2);
+  window.Close();
+}
+
+TEST(ProgressBar, RedrawsOneLineOnATerminalAndEndsIt) {
+  Streams s(/*errIsTerminal=*/true);
+  Window window("TForm3", "");
+  Gauge gauge("Gauge1");
+  ProgressBar bar(window, gauge, s.console);
+  Transfer(window, gauge);
+  EXPECT_EQ(s.err.str(), "\r" + ProgressBar::Line("Read Falsh", 0) + "\x1b[K" + "\r" +
+                             ProgressBar::Line("Read Falsh", 50) + "\x1b[K\n");
+  EXPECT_EQ(ProgressBar::Line("Read Falsh", 50),
+            "Read Falsh [####################....................]  50%");
+}
+
+TEST(ProgressBar, StaysSilentWhenStderrIsNoTerminal) {
+  Streams s(/*errIsTerminal=*/false);
+  Window window("TForm3", "");
+  Gauge gauge("Gauge1");
+  ProgressBar bar(window, gauge, s.console);
+  Transfer(window, gauge);
+  EXPECT_EQ(s.err.str(), "");
+}
+
+TEST(ProgressBar, LineEndsBeforeAMessage) {
+  Streams s(/*errIsTerminal=*/true);
+  s.console.DrawProgress("Verify Falsh");
+  s.console.Err("Avr Zovi Flash Verify Error");
+  EXPECT_EQ(s.err.str(), "\rVerify Falsh\x1b[K\nAvr Zovi Flash Verify Error\n");
+}
+
+}  // namespace
+}  // namespace orovorirur::cli
