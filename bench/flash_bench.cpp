@@ -131,7 +131,9 @@ Result RunAvrdude(const std::string& name, const fs::path& hex, const fs::path& 
 }  // namespace
 }  // namespace orovorirur::bench
 
-int main() {
+int main(int argc, char** argv) {
+  // An argument picks the cases whose names contain it (for profiling one of them).
+  const std::string only = argc > 1 ? argv[1] : "";
   using namespace orovorirur::bench;
   const fs::path dir = fs::temp_directory_path() / ("orovorirur-flash-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -143,14 +145,19 @@ int main() {
 
   std::printf("Full 8 KB flash through TComPort and orovorirur-sim --realtime (115200 8N1, datasheet times)\n");
   bool all_ok = true;
-  for (const auto& result : {RunProgram("block path: write+verify", true, hex, true),
-                             RunProgram("block path: read", true, hex, false),
-                             RunProgram("word path: write+verify", false, hex, true),
-                             RunProgram("word path: read", false, hex, false)}) {
+  struct Case {
+    const char* name;
+    bool blocks, write;
+  };
+  for (const Case& c : {Case{"block path: write+verify", true, true}, Case{"block path: read", true, false},
+                        Case{"word path: write+verify", false, true}, Case{"word path: read", false, false}}) {
+    if (std::string(c.name).find(only) == std::string::npos) continue;
+    const Result result = RunProgram(c.name, c.blocks, hex, c.write);
     Print(result);
     all_ok = all_ok && result.ok;
   }
-  if (std::system("command -v avrdude > /dev/null 2>&1") == 0) {
+  if (!only.empty()) {
+  } else if (std::system("command -v avrdude > /dev/null 2>&1") == 0) {
     for (const auto& result : {RunAvrdude("avrdude -c avr910: write+verify", hex, dir / "r.bin", true),
                                RunAvrdude("avrdude -c avr910: read", hex, dir / "r.bin", false)}) {
       std::printf("%-34s %7.3f s%s\n", result.name.c_str(), result.seconds, result.ok ? "" : "  FAILED");

@@ -10,16 +10,28 @@ void OutputQueue::Push(const std::vector<TimedByte>& bytes) {
 
 std::optional<SimTime> OutputQueue::NextDue() const {
   if (bytes_.empty()) return std::nullopt;
-  return std::max(bytes_.front().due, not_before_);
+  if (chunk_size_ > 0) return std::max(bytes_.front().due, not_before_);
+  SimTime next = std::min(bytes_.back().due, bytes_.front().due + kLatency);
+  if (bytes_.size() >= kPacketBytes) next = std::min(next, bytes_[kPacketBytes - 1].due);
+  return next;
+}
+
+std::size_t OutputQueue::DueCount(SimTime now) const {
+  std::size_t count = 0;
+  while (count < bytes_.size() && bytes_[count].due <= now) ++count;
+  return count;
 }
 
 std::string OutputQueue::Due(SimTime now) const {
   std::string due;
-  if (now < not_before_) return due;
-  for (const TimedByte& byte : bytes_) {
-    if (byte.due > now || (chunk_size_ > 0 && due.size() == chunk_size_)) break;
-    due.push_back(static_cast<char>(byte.value));
+  if (now < not_before_ || bytes_.empty()) return due;
+  std::size_t count = DueCount(now);
+  if (chunk_size_ > 0) {
+    count = std::min(count, chunk_size_);
+  } else if (count < bytes_.size() && count < kPacketBytes && now - bytes_.front().due < kLatency) {
+    count = 0;  // more of this reply is coming: wait for a fuller packet
   }
+  for (std::size_t i = 0; i < count; ++i) due.push_back(static_cast<char>(bytes_[i].value));
   return due;
 }
 

@@ -24,7 +24,14 @@ ServerEnd PtyServer::Run() {
     pollfd fds[2] = {{signals_.Fd(), POLLIN, 0}, {pty_.Fd(), POLLIN, 0}};
     if (output_blocked_) fds[1].events |= POLLOUT;
     const nfds_t count = client_present_ ? 2 : 1;
-    if (::poll(fds, count, TimeoutMs()) < 0 && errno != EINTR) {
+    const auto timeout = Timeout();
+    timespec wait{};
+    if (timeout) {
+      const auto ns = std::max<SimTime::rep>(timeout->count(), 0);
+      wait.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+      wait.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    }
+    if (::ppoll(fds, count, timeout ? &wait : nullptr, nullptr) < 0 && errno != EINTR) {
       throw std::system_error(errno, std::system_category(), "poll");
     }
     for (int signal = signals_.Take(); signal != 0; signal = signals_.Take()) {
@@ -90,13 +97,12 @@ void PtyServer::ClientLeft() {
   output_blocked_ = false;
 }
 
-int PtyServer::TimeoutMs() const {
-  if (!client_present_) return static_cast<int>(kClientPollInterval.count());
-  if (output_blocked_) return -1;
+std::optional<SimTime> PtyServer::Timeout() const {
+  if (!client_present_) return kClientPollInterval;
+  if (output_blocked_) return std::nullopt;
   const auto due = output_.NextDue();
-  if (!due) return -1;
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - Now());
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+  if (!due) return std::nullopt;
+  return std::max(*due - Now(), SimTime{0});
 }
 
 }  // namespace orovorirur::sim

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "sim/model/ProgrammerModel.h"
 #include "sim/server/OutputQueue.h"
@@ -40,7 +41,9 @@ class PtyServer {
   bool WriteDue();
   void ClientLeft();
   // The poll time-out: until the next due byte, or the client poll interval.
-  int TimeoutMs() const;
+  // How long to wait for the client: none when nothing is due. Precise to the microsecond, so
+  // paced replies leave when the line would have delivered them, not at the next millisecond.
+  std::optional<SimTime> Timeout() const;
 
   ProgrammerModel& model_;
   const PtyMaster& pty_;
