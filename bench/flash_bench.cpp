@@ -64,10 +64,10 @@ struct Result {
 };
 
 void Print(const Result& r) {
-  std::printf("%-34s %7.3f s  floor %7.3f s  ratio %5.3f (without settle %5.3f)  cpu %6.3f s (%4.1f%%)%s\n",
-              r.name.c_str(), r.seconds, r.floor, r.seconds / r.floor,
-              (r.seconds - kSettle) / r.floor, r.cpu, 100.0 * r.cpu / r.seconds,
-              r.ok ? "" : "  FAILED");
+  std::printf(
+      "%-34s %7.3f s  floor %7.3f s  ratio %5.3f (without settle %5.3f)  cpu %6.3f s (%4.1f%%)%s\n",
+      r.name.c_str(), r.seconds, r.floor, r.seconds / r.floor, (r.seconds - kSettle) / r.floor,
+      r.cpu, 100.0 * r.cpu / r.seconds, r.ok ? "" : "  FAILED");
 }
 
 // Runs one command of the program against a fresh simulator; `pageWrites` and `erase` give the
@@ -135,22 +135,27 @@ int main(int argc, char** argv) {
   // An argument picks the cases whose names contain it (for profiling one of them).
   const std::string only = argc > 1 ? argv[1] : "";
   using namespace orovorirur::bench;
-  const fs::path dir = fs::temp_directory_path() / ("orovorirur-flash-bench-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("orovorirur-flash-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::vector<std::uint8_t> image(8192);
   unsigned state = 1;
-  for (auto& byte : image) byte = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 16);
+  for (auto& byte : image)
+    byte = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 16);
   const fs::path hex = dir / "full.hex";
   std::ofstream(hex) << orovorirur::IntelHexText(image);
 
-  std::printf("Full 8 KB flash through TComPort and orovorirur-sim --realtime (115200 8N1, datasheet times)\n");
+  std::printf(
+      "Full 8 KB flash through TComPort and orovorirur-sim --realtime (115200 8N1, datasheet "
+      "times)\n");
   bool all_ok = true;
   struct Case {
     const char* name;
     bool blocks, write;
   };
-  for (const Case& c : {Case{"block path: write+verify", true, true}, Case{"block path: read", true, false},
-                        Case{"word path: write+verify", false, true}, Case{"word path: read", false, false}}) {
+  for (const Case& c :
+       {Case{"block path: write+verify", true, true}, Case{"block path: read", true, false},
+        Case{"word path: write+verify", false, true}, Case{"word path: read", false, false}}) {
     if (std::string(c.name).find(only) == std::string::npos) continue;
     const Result result = RunProgram(c.name, c.blocks, hex, c.write);
     Print(result);
@@ -158,9 +163,11 @@ int main(int argc, char** argv) {
   }
   if (!only.empty()) {
   } else if (std::system("command -v avrdude > /dev/null 2>&1") == 0) {
-    for (const auto& result : {RunAvrdude("avrdude -c avr910: write+verify", hex, dir / "r.bin", true),
-                               RunAvrdude("avrdude -c avr910: read", hex, dir / "r.bin", false)}) {
-      std::printf("%-34s %7.3f s%s\n", result.name.c_str(), result.seconds, result.ok ? "" : "  FAILED");
+    for (const auto& result :
+         {RunAvrdude("avrdude -c avr910: write+verify", hex, dir / "r.bin", true),
+          RunAvrdude("avrdude -c avr910: read", hex, dir / "r.bin", false)}) {
+      std::printf("%-34s %7.3f s%s\n", result.name.c_str(), result.seconds,
+                  result.ok ? "" : "  FAILED");
     }
   } else {
     std::printf("avrdude is not installed: no comparison\n");

@@ -74,8 +74,8 @@ bool FlashReader::ReadFlashBlocks(int lastWord) {
     c_.FlashReadBytes.insert(c_.FlashReadBytes.end(), block.begin(), block.end());
     for (int j = 0; j < 16; ++j) {
       const int lineNumber = 16 * k + j;
-      c_.form.TForm2.ListBox1.Add(ReadListingLine(static_cast<std::uint32_t>(16 * lineNumber),
-                                                  block.subspan(16 * j, 16)));
+      c_.form.TForm2.ListBox1.Add(
+          ReadListingLine(static_cast<std::uint32_t>(16 * lineNumber), block.subspan(16 * j, 16)));
     }
     c_.link.ClearReceived();
     progress_.Set(k + 1);
@@ -88,8 +88,8 @@ bool FlashReader::ReadFlashBlocks(int lastWord) {
 void FlashReader::ReadFlash1Click() {
   if (!c_.connection.BeginAvrCommand()) return;
   progress_.DisableWindows();
-  const bool ok = c_.connection.BlockFlag ? ReadFlashBlocks(kLastFlashWord)
-                                          : ReadFlashWords(kLastFlashWord);
+  const bool ok =
+      c_.connection.BlockFlag ? ReadFlashBlocks(kLastFlashWord) : ReadFlashWords(kLastFlashWord);
   c_.connection.EndCommand();
   if (!ok) c_.dialogs.ShowMessage("Avr Zovi Flash Read Error");
 }

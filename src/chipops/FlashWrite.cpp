@@ -68,12 +68,14 @@ bool FlashWriter::WriteFlashWords() {
   const int lastWord = std::min<std::int32_t>(count, kLastFlashWord);
   bool ok = true;
   for (int w = 0; ok && w <= lastWord; ++w) {
-    ok = SendAddress(w) && SendByteAndAwaitAck(isp::kLoadFlashLow, c_.FlashImage.ByteAt(2 * w + 1)) &&
+    ok = SendAddress(w) &&
+         SendByteAndAwaitAck(isp::kLoadFlashLow, c_.FlashImage.ByteAt(2 * w + 1)) &&
          SendByteAndAwaitAck(isp::kLoadFlashHigh, c_.FlashImage.ByteAt(2 * w + 2));
     if (ok && w % kFlashPageWords == kFlashPageWords - 1) {
       c_.link.ClearReceived();
       const int page = w - (kFlashPageWords - 1);
-      ok = WriteFlashPage(static_cast<std::uint8_t>(page % 256), static_cast<std::uint8_t>(w / 256));
+      ok =
+          WriteFlashPage(static_cast<std::uint8_t>(page % 256), static_cast<std::uint8_t>(w / 256));
       if (ok) progress_.Set(w + 31);
     }
   }
@@ -82,7 +84,8 @@ bool FlashWriter::WriteFlashWords() {
     c_.link.PauseTicks(kPagePauseTicks);
     c_.link.ClearReceived();
     const int sent = std::min(lastWord + 1, kLastFlashWord);
-    ok = WriteFlashPage(static_cast<std::uint8_t>(sent % 256), static_cast<std::uint8_t>(sent / 256));
+    ok = WriteFlashPage(static_cast<std::uint8_t>(sent % 256),
+                        static_cast<std::uint8_t>(sent / 256));
   }
   progress_.Finish();
   return ok;

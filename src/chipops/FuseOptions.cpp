@@ -11,7 +11,9 @@ std::uint8_t ValueOfBits(const std::string& bits) {
 }
 
 // Checked means programmed, i.e. the bit reads 0.
-void ShowBit(CheckBox& box, std::uint8_t value, int bit) { box.SetChecked(((value >> bit) & 1) == 0); }
+void ShowBit(CheckBox& box, std::uint8_t value, int bit) {
+  box.SetChecked(((value >> bit) & 1) == 0);
+}
 std::uint8_t BitOf(const CheckBox& box, int bit) {
   return static_cast<std::uint8_t>(box.Checked() ? 0 : (1u << bit));
 }

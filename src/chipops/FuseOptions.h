@@ -10,28 +10,27 @@
 
 namespace orovorirur {
 
-inline constexpr std::array<const char*, 13> kClockItems{
-    "Ext Clock",
-    "IntRCosc,Frequency 1MHz",
-    "IntRCosc,Frequency 2MHz",
-    "IntRCosc,Frequency 4MHz",
-    "IntRCosc,Frequency 8MHz",
-    "ExtRCosc,Frequency ~100KHz",
-    "ExtRCosc,Frequency ~2MHz",
-    "ExtRCosc,Frequency ~8MHz",
-    "ExtRCosc,Frequency ~12MHz",
-    "Ext LFXTAL",
-    "Ext XTAL,LowFrequency",
-    "Ext XTAL,MediumFrequency",
-    "Ext XTAL,HighFrequency"};
+inline constexpr std::array<const char*, 13> kClockItems{"Ext Clock",
+                                                         "IntRCosc,Frequency 1MHz",
+                                                         "IntRCosc,Frequency 2MHz",
+                                                         "IntRCosc,Frequency 4MHz",
+                                                         "IntRCosc,Frequency 8MHz",
+                                                         "ExtRCosc,Frequency ~100KHz",
+                                                         "ExtRCosc,Frequency ~2MHz",
+                                                         "ExtRCosc,Frequency ~8MHz",
+                                                         "ExtRCosc,Frequency ~12MHz",
+                                                         "Ext LFXTAL",
+                                                         "Ext XTAL,LowFrequency",
+                                                         "Ext XTAL,MediumFrequency",
+                                                         "Ext XTAL,HighFrequency"};
 inline constexpr std::array<const char*, 4> kClockStartUpItems{
     "Startup: 6 CK", "Startup: 4ms +6 CK", "Startup: 64ms +6 CK", "Startup: 64ms +6 Ck"};
 inline constexpr std::array<const char*, 8> kCrystalStartUpItems{
-    "Startup: 4ms + 258 CK", "Startup: 65ms + 258 CK", "Startup: 1K CK",
-    "Startup: 4ms + 1K CK",  "Startup: 65ms + 1K CK",  "Startup: 16K CK",
+    "Startup: 4ms + 258 CK",  "Startup: 65ms + 258 CK", "Startup: 1K CK",
+    "Startup: 4ms + 1K CK",   "Startup: 65ms + 1K CK",  "Startup: 16K CK",
     "Startup: 4ms + 16K CK ", "Startup: 65ms + 16 CK"};
-inline constexpr std::array<const char*, 4> kBrownOutItems{"No Boden", "Boden 1,8 v",
-                                                           "Boden 2,7 v", "Boden 4,0 v"};
+inline constexpr std::array<const char*, 4> kBrownOutItems{"No Boden", "Boden 1,8 v", "Boden 2,7 v",
+                                                           "Boden 4,0 v"};
 
 // Clock items from this index on are the crystal choices, whose CKSEL0 belongs to the start-up
 // list.

@@ -34,13 +34,8 @@ void SaveFlashReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes) {
     dialogs.ShowMessage(kNothingReadYet);
     return;
   }
-  const auto path = dialogs.SaveFile(kFlashReadFilter, 1);
+  const auto path = ChooseFileToSave(dialogs, kFlashReadFilter);
   if (!path) return;
-  std::error_code ignored;
-  if (std::filesystem::exists(*path, ignored) &&
-      dialogs.Ask("This file exists ! Save file ?", Buttons::kYesNo) != Answer::kYes) {
-    return;
-  }
   if (const std::error_code error = SaveFlashBytes(*path, bytes)) {
     dialogs.ShowError(CannotCreateText(*path, error));
   }

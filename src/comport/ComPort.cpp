@@ -22,18 +22,30 @@ constexpr int kWriteStallMs = 2000;
 
 speed_t SpeedFor(std::uint32_t rate) {
   switch (rate) {
-    case 110: return B110;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;  // 14400 and 56000 have no termios constant
+    case 110:
+      return B110;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return B0;  // 14400 and 56000 have no termios constant
   }
 }
 
@@ -54,7 +66,9 @@ std::string DevicePathForPortName(const std::string& name) {
 
 TComPort::TComPort(EventLoop& loop) : loop_(loop) {}
 
-TComPort::~TComPort() { Close(); }
+TComPort::~TComPort() {
+  Close();
+}
 
 void TComPort::SetPortName(const std::string& name) {
   port_name_ = name;
@@ -109,15 +123,25 @@ void TComPort::ApplyComProp() {
   termios tio{};
   if (::tcgetattr(fd_, &tio) < 0) return;
   ::cfmakeraw(&tio);
-  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL);
+  tio.c_cflag &=
+      ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL);
   static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
   tio.c_cflag |= CLOCAL | CREAD | kSizes[ComProp.ByteSize];
   switch (ComProp.Parity) {
-    case ptNONE: break;
-    case ptODD: tio.c_cflag |= PARENB | PARODD; break;
-    case ptEVEN: tio.c_cflag |= PARENB; break;
-    case ptMARK: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
-    case ptSPACE: tio.c_cflag |= PARENB | CMSPAR; break;
+    case ptNONE:
+      break;
+    case ptODD:
+      tio.c_cflag |= PARENB | PARODD;
+      break;
+    case ptEVEN:
+      tio.c_cflag |= PARENB;
+      break;
+    case ptMARK:
+      tio.c_cflag |= PARENB | PARODD | CMSPAR;
+      break;
+    case ptSPACE:
+      tio.c_cflag |= PARENB | CMSPAR;
+      break;
   }
   if (ComProp.Stopbits != sb1BITS) tio.c_cflag |= CSTOPB;
   tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
@@ -132,7 +156,9 @@ void TComPort::ApplyComProp() {
   ::ioctl(fd_, TIOCMBIC, &lines);  // fails harmlessly on a pty
 }
 
-bool TComPort::SendText(std::string_view bytes) { return WriteBuffer(bytes.data(), bytes.size()); }
+bool TComPort::SendText(std::string_view bytes) {
+  return WriteBuffer(bytes.data(), bytes.size());
+}
 
 bool TComPort::WriteBuffer(const void* bytes, std::size_t count) {
   if (bytes == nullptr || !Connected()) return false;
@@ -174,6 +200,8 @@ std::string TComPort::LastOpenError() const {
   return std::system_category().message(last_open_errno_);
 }
 
-bool TComPort::HungUp() const { return reader_ && reader_->HungUp(); }
+bool TComPort::HungUp() const {
+  return reader_ && reader_->HungUp();
+}
 
 }  // namespace orovorirur

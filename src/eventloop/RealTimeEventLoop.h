@@ -3,12 +3,10 @@
 // std::thread primitives and the steady clock.
 
 #include <condition_variable>
-#include <deque>
-#include <map>
 #include <mutex>
 
 #include "eventloop/EventLoop.h"
-#include "eventloop/TimerSet.h"
+#include "eventloop/PendingEvents.h"
 
 namespace orovorirur {
 
@@ -30,9 +28,7 @@ class RealTimeEventLoop final : public EventLoop {
 
   std::mutex mutex_;
   std::condition_variable posted_;
-  std::deque<Task> tasks_;                               // guarded by mutex_
-  std::multimap<Clock::time_point, Task> delayed_;       // main thread only
-  TimerSet timers_;                                      // main thread only
+  PendingEvents pending_;  // guarded by mutex_
   std::stop_source shutdown_;
 };
 

@@ -7,9 +7,7 @@ namespace orovorirur {
 class TimerSet::Handle final : public RepeatingTimer {
  public:
   Handle(TimerSet& owner, std::shared_ptr<Entry> entry) : owner_(owner), entry_(std::move(entry)) {}
-  ~Handle() override {
-    std::erase(owner_.entries_, entry_);
-  }
+  ~Handle() override { std::erase(owner_.entries_, entry_); }
   void SetEnabled(bool enabled) override {
     if (enabled == entry_->enabled) return;
     entry_->enabled = enabled;

@@ -1,6 +1,5 @@
 #include "eventloop/VirtualTimeEventLoop.h"
 
-#include <optional>
 #include <vector>
 
 #include "eventloop/HandOver.h"
@@ -10,10 +9,12 @@ namespace orovorirur {
 VirtualTimeEventLoop::VirtualTimeEventLoop(std::chrono::milliseconds stallLimit)
     : start_(Clock::time_point{} + std::chrono::hours(1)),
       now_(start_),
-      timers_([this] { return now_; }),
+      pending_([this] { return now_; }),
       stall_limit_(stallLimit) {}
 
-VirtualTimeEventLoop::~VirtualTimeEventLoop() { Shutdown(); }
+VirtualTimeEventLoop::~VirtualTimeEventLoop() {
+  Shutdown();
+}
 
 void VirtualTimeEventLoop::ProcessEvents() {
   ++pumps_;
@@ -21,26 +22,13 @@ void VirtualTimeEventLoop::ProcessEvents() {
   {
     std::unique_lock lock(mutex_);
     for (;;) {
-      while (!tasks_.empty()) {
-        ready.push_back(std::move(tasks_.front()));
-        tasks_.pop_front();
-      }
-      while (!delayed_.empty() && delayed_.begin()->first <= now_) {
-        ready.push_back(std::move(delayed_.begin()->second));
-        delayed_.erase(delayed_.begin());
-      }
-      for (auto& tick : timers_.TakeDue(now_)) ready.push_back(std::move(tick));
+      pending_.TakeReady(now_, ready);
       if (!ready.empty()) break;
-
-      std::optional<Clock::time_point> next = timers_.NextDeadline();
-      if (!delayed_.empty() && (!next || delayed_.begin()->first < *next)) {
-        next = delayed_.begin()->first;
-      }
-      if (next) {
+      if (const auto next = pending_.NextDeadline()) {
         now_ = *next;  // nothing pending: jump to the next event
         continue;
       }
-      if (!posted_.wait_for(lock, stall_limit_, [this] { return !tasks_.empty(); })) {
+      if (!posted_.wait_for(lock, stall_limit_, [this] { return pending_.HasPosted(); })) {
         throw EventLoopStalled("event loop pumped with nothing pending, scheduled or running");
       }
     }
@@ -51,14 +39,14 @@ void VirtualTimeEventLoop::ProcessEvents() {
 void VirtualTimeEventLoop::Post(Task task) {
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    pending_.Post(std::move(task));
   }
   posted_.notify_one();
 }
 
 void VirtualTimeEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {
   std::lock_guard lock(mutex_);
-  delayed_.emplace(now_ + delay, std::move(task));
+  pending_.PostAt(now_ + delay, std::move(task));
 }
 
 bool VirtualTimeEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
@@ -68,10 +56,13 @@ bool VirtualTimeEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
 
 std::unique_ptr<RepeatingTimer> VirtualTimeEventLoop::CreateTimer(
     std::chrono::milliseconds interval, Task onTick) {
-  return timers_.Create(interval, std::move(onTick));
+  std::lock_guard lock(mutex_);
+  return pending_.Timers().Create(interval, std::move(onTick));
 }
 
-void VirtualTimeEventLoop::Shutdown() { shutdown_.request_stop(); }
+void VirtualTimeEventLoop::Shutdown() {
+  shutdown_.request_stop();
+}
 
 std::chrono::microseconds VirtualTimeEventLoop::Elapsed() const {
   return std::chrono::duration_cast<std::chrono::microseconds>(now_ - start_);

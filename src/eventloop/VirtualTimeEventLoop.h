@@ -4,13 +4,11 @@
 // time, and the same test always sees the same interleaving of replies and ticks.
 
 #include <condition_variable>
-#include <deque>
-#include <map>
 #include <mutex>
 #include <stdexcept>
 
 #include "eventloop/EventLoop.h"
-#include "eventloop/TimerSet.h"
+#include "eventloop/PendingEvents.h"
 
 namespace orovorirur {
 
@@ -45,11 +43,9 @@ class VirtualTimeEventLoop final : public EventLoop {
  private:
   std::mutex mutex_;
   std::condition_variable posted_;
-  std::deque<Task> tasks_;  // guarded by mutex_: other threads may post
-  std::multimap<Clock::time_point, Task> delayed_;
   Clock::time_point start_;
   Clock::time_point now_;
-  TimerSet timers_;
+  PendingEvents pending_;  // guarded by mutex_: other threads may post
   std::stop_source shutdown_;
   long pumps_ = 0;
   std::chrono::milliseconds stall_limit_;

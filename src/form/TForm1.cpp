@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "comport/ComPort.h"
 #include "chipops/SaveFlashRead.h"
+#include "comport/ComPort.h"
 #include "comport/PortList.h"
 #include "image/ImageView.h"
 #include "image/OpenImageFile.h"
@@ -23,7 +23,9 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       chip_eraser_(chip_context_),
       flash_writer_(chip_context_) {}
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+  FormDestroy();
+}
 
 void TForm1::FormCreate() {
   if (created_) return;

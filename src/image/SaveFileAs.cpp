@@ -6,14 +6,20 @@
 
 namespace orovorirur {
 
-void SaveFileAs(Dialogs& dialogs, const SerialEepromBuffer& buffer) {
-  const auto path = dialogs.SaveFile(kSaveFileFilter, 1);
-  if (!path) return;
+std::optional<std::string> ChooseFileToSave(Dialogs& dialogs, const std::string& filter) {
+  auto path = dialogs.SaveFile(filter, 1);
+  if (!path) return std::nullopt;
   std::error_code ignored;
   if (std::filesystem::exists(*path, ignored) &&
       dialogs.Ask("This file exists ! Save file ?", Buttons::kYesNo) != Answer::kYes) {
-    return;
+    return std::nullopt;
   }
+  return path;
+}
+
+void SaveFileAs(Dialogs& dialogs, const SerialEepromBuffer& buffer) {
+  const auto path = ChooseFileToSave(dialogs, kSaveFileFilter);
+  if (!path) return;
   if (const std::error_code error = WriteFileReplacing(*path, buffer)) {
     dialogs.ShowError(CannotCreateText(*path, error));
   }

@@ -1,6 +1,7 @@
 #pragma once
 // "Save File As": writes the serial EEPROM buffer to a file, raw, one file byte per buffer byte.
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -15,6 +16,10 @@ inline constexpr const char* kSaveFileFilter = "Hex(*.hex)|*.hex|bin(*.bin)|*.bi
 // the bytes are written as they are. A failure goes to the error handler and leaves any existing
 // file as it was; success is silent.
 void SaveFileAs(Dialogs& dialogs, const SerialEepromBuffer& buffer);
+
+// Runs the save dialog with `filter` on its first entry and, when the chosen file exists, asks
+// whether to replace it. The name, or nothing when the user cancelled or said No.
+std::optional<std::string> ChooseFileToSave(Dialogs& dialogs, const std::string& filter);
 
 // "Cannot create file "<path>". <reason>": the text the error handler shows.
 std::string CannotCreateText(const std::string& path, const std::error_code& error);

@@ -9,24 +9,24 @@
 namespace orovorirur::isp {
 
 // Single-letter commands.
-inline constexpr char kIdentify = 'S';         // reply "AVR ISP"
-inline constexpr char kAcknowledge = 'a';      // reply 0x0D
-inline constexpr char kBlockSupport = 'b';     // reply 0x59 0x00 0x80 when supported
-inline constexpr char kSoftwareVersion = 'V';  // reply "U2"
-inline constexpr char kSelectDevice = 'T';     // followed by "A": one 0x0D for the pair
-inline constexpr char kSetAddress = 'A';       // hi lo, reply 0x0D
-inline constexpr char kEnterProgramming = 'P'; // reply 0x0D
-inline constexpr char kReadSignature = 's';    // reply 0x07 0x93 0x1E (last byte first)
-inline constexpr char kLeaveProgramming = 'L'; // reply 0x0D
-inline constexpr char kReadFlashWord = 'R';    // reply high byte, low byte
-inline constexpr char kBlockRead = 'g';        // count hi lo, memory type
-inline constexpr char kLoadFlashLow = 'c';     // v, reply 0x0D
-inline constexpr char kLoadFlashHigh = 'C';    // v, reply 0x0D
-inline constexpr char kBlockLoad = 'B';        // count hi lo, memory type, data; reply 0x0D
-inline constexpr char kReadEepromByte = 'd';   // reply the byte
-inline constexpr char kWriteEepromByte = 'D';  // v, reply 0x0D
-inline constexpr char kChipErase = 'e';        // reply 0x0D
-inline constexpr char kInstruction = '.';      // 4 instruction bytes; reply value, 0x0D
+inline constexpr char kIdentify = 'S';           // reply "AVR ISP"
+inline constexpr char kAcknowledge = 'a';        // reply 0x0D
+inline constexpr char kBlockSupport = 'b';       // reply 0x59 0x00 0x80 when supported
+inline constexpr char kSoftwareVersion = 'V';    // reply "U2"
+inline constexpr char kSelectDevice = 'T';       // followed by "A": one 0x0D for the pair
+inline constexpr char kSetAddress = 'A';         // hi lo, reply 0x0D
+inline constexpr char kEnterProgramming = 'P';   // reply 0x0D
+inline constexpr char kReadSignature = 's';      // reply 0x07 0x93 0x1E (last byte first)
+inline constexpr char kLeaveProgramming = 'L';   // reply 0x0D
+inline constexpr char kReadFlashWord = 'R';      // reply high byte, low byte
+inline constexpr char kBlockRead = 'g';          // count hi lo, memory type
+inline constexpr char kLoadFlashLow = 'c';       // v, reply 0x0D
+inline constexpr char kLoadFlashHigh = 'C';      // v, reply 0x0D
+inline constexpr char kBlockLoad = 'B';          // count hi lo, memory type, data; reply 0x0D
+inline constexpr char kReadEepromByte = 'd';     // reply the byte
+inline constexpr char kWriteEepromByte = 'D';    // v, reply 0x0D
+inline constexpr char kChipErase = 'e';          // reply 0x0D
+inline constexpr char kInstruction = '.';        // 4 instruction bytes; reply value, 0x0D
 inline constexpr char kWriteSerialEeprom = 'i';  // v, reply 0x0D
 inline constexpr char kReadSerialEeprom = 'I';   // reply 0x0D, value
 inline constexpr char kScopeSample = 'W';        // reply at least one byte: the sample

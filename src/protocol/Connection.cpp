@@ -48,7 +48,9 @@ void Connection::ClosePort() {
   UpdatePortControls();
 }
 
-void Connection::UpdatePortControls() { form_.cbPort.SetEnabled(!link_.Port().Connected()); }
+void Connection::UpdatePortControls() {
+  form_.cbPort.SetEnabled(!link_.Port().Connected());
+}
 
 bool Connection::ConnectProgrammer() {
   auto fail = [this] {

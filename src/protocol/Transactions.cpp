@@ -42,7 +42,9 @@ void CommandLink::PortReadPacket(const void* packet, std::int32_t size, std::uin
   }
 }
 
-void CommandLink::Timer1Timer() { ++TickCount; }
+void CommandLink::Timer1Timer() {
+  ++TickCount;
+}
 
 void CommandLink::ClearReceived() {
   ReceivedText.clear();
@@ -61,28 +63,23 @@ bool CommandLink::WaitFor(std::uint8_t limit, std::uint8_t successTicks, const a
   return false;
 }
 
-bool CommandLink::SendAndMatchText(std::string_view command, std::string_view expectedText) {
+bool CommandLink::SendAndMatch(std::string_view command, const std::string& received,
+                               std::string_view expected) {
   ClearReceived();
   timer1_->SetEnabled(true);
   TickCount = 0;
   if (!command.empty()) port_.SendText(command);
-  if (WaitFor(kMatchLimit, kMatchSuccessTicks, [&] { return ReceivedText == expectedText; })) {
-    return true;
-  }
+  if (WaitFor(kMatchLimit, kMatchSuccessTicks, [&] { return received == expected; })) return true;
   timer1_->SetEnabled(false);
   return false;
 }
 
+bool CommandLink::SendAndMatchText(std::string_view command, std::string_view expectedText) {
+  return SendAndMatch(command, ReceivedText, expectedText);
+}
+
 bool CommandLink::SendAndMatchHex(std::string_view command, std::string_view expectedHex) {
-  ClearReceived();
-  timer1_->SetEnabled(true);
-  TickCount = 0;
-  if (!command.empty()) port_.SendText(command);
-  if (WaitFor(kMatchLimit, kMatchSuccessTicks, [&] { return ReceivedHex == expectedHex; })) {
-    return true;
-  }
-  timer1_->SetEnabled(false);
-  return false;
+  return SendAndMatch(command, ReceivedHex, expectedHex);
 }
 
 bool CommandLink::MatchHexPrefix(std::string_view expectedHex) {
@@ -104,9 +101,8 @@ bool CommandLink::SendAndCollect(std::string_view command, std::int32_t minimumH
   ClearReceived();
   port_.SendText(command);
   // On time-out Timer1 stays enabled, as the program always had it.
-  return WaitFor(kMatchLimit, kMatchSuccessTicks, [&] {
-    return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength;
-  });
+  return WaitFor(kMatchLimit, kMatchSuccessTicks,
+                 [&] { return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength; });
 }
 
 void CommandLink::SendAndTake(std::string_view command, std::int32_t start, std::int32_t count,
@@ -115,9 +111,8 @@ void CommandLink::SendAndTake(std::string_view command, std::int32_t start, std:
   TickCount = 0;
   port_.SendText(command);
   ClearReceived();
-  if (WaitFor(kTakeLimit, kTakeSuccessTicks, [&] {
-        return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength;
-      })) {
+  if (WaitFor(kTakeLimit, kTakeSuccessTicks,
+              [&] { return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength; })) {
     const std::size_t from = start >= 1 ? static_cast<std::size_t>(start - 1) : 0;
     const std::size_t length = count > 0 ? static_cast<std::size_t>(count) : 0;
     result = from < ReceivedHex.size() ? ReceivedHex.substr(from, length) : std::string();

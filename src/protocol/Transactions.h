@@ -55,13 +55,17 @@ class CommandLink {
   // Lets the main thread process its pending events once.
   void PumpMessages() { loop_.ProcessEvents(); }
   void ClearReceived();
-  // Enables Timer1, pumps until TickCount reaches `ticks`, disables it (the settle and page pauses).
+  // Enables Timer1, pumps until TickCount reaches `ticks`, disables it (the settle and page
+  // pauses).
   void PauseTicks(std::uint8_t ticks);
   // Reply byte k (1-based) read back from ReceivedHex; -1 when it has not arrived.
   int ReceivedByte(int k) const;
 
  private:
   bool WaitFor(std::uint8_t limit, std::uint8_t successTicks, const auto& satisfied);
+  // Sends (unless empty) and waits until `received` equals `expected`.
+  bool SendAndMatch(std::string_view command, const std::string& received,
+                    std::string_view expected);
 
   EventLoop& loop_;
   Transport& port_;

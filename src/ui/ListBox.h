@@ -31,7 +31,9 @@ class ListBox {
   }
   int ItemIndex() const { return item_index_; }
   int Count() const { return static_cast<int>(lines_.size()); }
-  const std::string& operator[](int index) const { return lines_.at(static_cast<std::size_t>(index)); }
+  const std::string& operator[](int index) const {
+    return lines_.at(static_cast<std::size_t>(index));
+  }
   const std::vector<std::string>& Lines() const { return lines_; }
 
   Signal<ListChange> Changed;

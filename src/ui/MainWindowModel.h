@@ -98,7 +98,7 @@ struct MainWindowModel {
   Action About1{"About1", "About"};
 
   // The shell's other windows.
-  ListWindow TForm2{"TForm2", "EditHex"};  // flash buffer view
+  ListWindow TForm2{"TForm2", "EditHex"};          // flash buffer view
   Window TForm3{"TForm3", "Read Flash to Bufer"};  // progress window
   Gauge Gauge1{"Gauge1"};
   Window TForm4{"TForm4", "About"};
@@ -111,7 +111,8 @@ struct MainWindowModel {
   };
   std::vector<Menu> MainMenu1() {
     return {
-        {"File", {&OpenFlashFile1, &OpenEepromFile1, nullptr, &SaveAsFile1, &SaveFlashRead1, &Exit1,
+        {"File",
+         {&OpenFlashFile1, &OpenEepromFile1, nullptr, &SaveAsFile1, &SaveFlashRead1, &Exit1,
           nullptr}},
         {"Edit", {&Flash1, &Eeprom1}},
         {"Command",
@@ -121,7 +122,7 @@ struct MainWindowModel {
     };
   }
   std::vector<Action*> ToolButtons() {
-    return {&cbReadAll, &cbReadFl, &cbReadEE, &cbWriteAll, &cbFlWr,
+    return {&cbReadAll, &cbReadFl, &cbReadEE,  &cbWriteAll, &cbFlWr,
             &cbEEwr,    &cbErase,  &cbFuseBit, &BitBtn2};
   }
   std::vector<CheckBox*> LockBoxes() { return {&LB1, &LB2, &BLB01, &BLB02, &BLB11, &BLB12}; }

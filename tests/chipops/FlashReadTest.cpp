@@ -9,18 +9,12 @@ namespace {
 
 using testing::FormFixture;
 
-std::string Cmd(std::initializer_list<std::uint8_t> bytes) { return isp::Bytes(bytes); }
+using isp::Bytes;
 
 sim::SimOptions WordPath() {
   sim::SimOptions options;
   options.block_support = false;
   return options;
-}
-
-// Commands the programmer received after the handshake.
-std::vector<std::string> CommandsAfterHandshake(const FormFixture& f) {
-  const auto& all = f.model.ReceivedCommands();
-  return {all.begin() + 6, all.end()};
 }
 
 class FlashReadTest : public ::testing::TestWithParam<bool> {
@@ -41,8 +35,9 @@ TEST_P(FlashReadTest, ListsTheWholeFlashAndKeepsItsBytes) {
   EXPECT_TRUE(f.dialogs.messages.empty());
   const auto& lines = f.form().TForm2.ListBox1.Lines();
   ASSERT_EQ(lines.size(), 512u);
-  EXPECT_EQ(lines[0], " 0000: 94 0C 0A 41 FF FF FF FF FF FF FF FF FF FF FF FF  \u201D..A"
-                      "\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F");
+  EXPECT_EQ(lines[0],
+            " 0000: 94 0C 0A 41 FF FF FF FF FF FF FF FF FF FF FF FF  \u201D..A"
+            "\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F\u044F");
   EXPECT_EQ(lines[1].substr(0, 6), " 0010:");
   EXPECT_EQ(lines[511].substr(0, 6), " 1FF0:");
   EXPECT_EQ(lines[511].substr(6 + 15 * 3, 3), " 20");
@@ -61,19 +56,19 @@ TEST_P(FlashReadTest, ListsTheWholeFlashAndKeepsItsBytes) {
 TEST_P(FlashReadTest, SendsAddressThenReadForEachUnit) {
   FormFixture f(Options());
   f.form().ReadFlash1.Trigger();
-  const auto commands = CommandsAfterHandshake(f);
+  const auto commands = f.CommandsAfterHandshake();
   if (BlockPath()) {
     ASSERT_EQ(commands.size(), 2u * 32 + 1);
-    EXPECT_EQ(commands[0], Cmd({'A', 0x00, 0x00}));
-    EXPECT_EQ(commands[1], Cmd({'g', 0x01, 0x00, 'F'}));
-    EXPECT_EQ(commands[2], Cmd({'A', 0x00, 0x80}));
-    EXPECT_EQ(commands[62], Cmd({'A', 0x0F, 0x80}));
+    EXPECT_EQ(commands[0], Bytes({'A', 0x00, 0x00}));
+    EXPECT_EQ(commands[1], Bytes({'g', 0x01, 0x00, 'F'}));
+    EXPECT_EQ(commands[2], Bytes({'A', 0x00, 0x80}));
+    EXPECT_EQ(commands[62], Bytes({'A', 0x0F, 0x80}));
   } else {
     ASSERT_EQ(commands.size(), 2u * 4096 + 1);
-    EXPECT_EQ(commands[0], Cmd({'A', 0x00, 0x00}));
+    EXPECT_EQ(commands[0], Bytes({'A', 0x00, 0x00}));
     EXPECT_EQ(commands[1], "R");
-    EXPECT_EQ(commands[2 * 0x123], Cmd({'A', 0x01, 0x23}));
-    EXPECT_EQ(commands[2 * 4095], Cmd({'A', 0x0F, 0xFF}));
+    EXPECT_EQ(commands[2 * 0x123], Bytes({'A', 0x01, 0x23}));
+    EXPECT_EQ(commands[2 * 4095], Bytes({'A', 0x0F, 0xFF}));
   }
   EXPECT_EQ(commands.back(), "L");
 }
@@ -110,7 +105,7 @@ TEST(ChipErase, ConfirmedErasesAndLeaves) {
   ASSERT_EQ(f.dialogs.questions.size(), 1u);
   EXPECT_EQ(f.dialogs.questions[0].text, "Are You Sure Erasing ?");
   EXPECT_EQ(f.dialogs.questions[0].buttons, Buttons::kYesNo);
-  EXPECT_EQ(CommandsAfterHandshake(f), (std::vector<std::string>{"e", "L"}));
+  EXPECT_EQ(f.CommandsAfterHandshake(), (std::vector<std::string>{"e", "L"}));
   EXPECT_EQ(f.model.Chip().Flash()[10], 0xFF);
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_FALSE(f.port->Connected());

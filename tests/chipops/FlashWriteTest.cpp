@@ -12,17 +12,12 @@ using testing::FormFixture;
 using testing::IntelHex;
 using testing::Pattern;
 
-std::string Cmd(std::initializer_list<std::uint8_t> bytes) { return isp::Bytes(bytes); }
+using isp::Bytes;
 
 sim::SimOptions Path(bool blocks) {
   sim::SimOptions options;
   options.block_support = blocks;
   return options;
-}
-
-std::vector<std::string> CommandsAfterHandshake(const FormFixture& f) {
-  const auto& all = f.model.ReceivedCommands();
-  return {all.begin() + 6, all.end()};
 }
 
 void Load(FormFixture& f, const std::vector<std::uint8_t>& bytes, unsigned address = 0) {
@@ -56,16 +51,17 @@ TEST_P(FlashWriteTest, WritesAndVerifiesAFullImage) {
   // Nothing past the last flash word was addressed.
   for (const auto& command : f.model.ReceivedCommands()) {
     if (command.size() == 3 && command[0] == 'A') {
-      EXPECT_LE((static_cast<std::uint8_t>(command[1]) << 8) | static_cast<std::uint8_t>(command[2]),
-                0x0FFF);
+      EXPECT_LE(
+          (static_cast<std::uint8_t>(command[1]) << 8) | static_cast<std::uint8_t>(command[2]),
+          0x0FFF);
     }
   }
 }
 
 TEST_P(FlashWriteTest, ImageWithAGapAndAnOffsetLandsAtItsAddresses) {
   FormFixture f(Path(Blocks()));
-  const std::string text = IntelHex(Pattern(40, 1), 0x0100, 16, false) +
-                           IntelHex(Pattern(30, 2), 0x0400, 16, true);
+  const std::string text =
+      IntelHex(Pattern(40, 1), 0x0100, 16, false) + IntelHex(Pattern(30, 2), 0x0400, 16, true);
   ASSERT_TRUE(f.form1->FlashImage.LoadFromText(text));
   f.form().WriteFlash1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty());
@@ -86,8 +82,8 @@ TEST_P(FlashWriteTest, MismatchAnsweredToGoOnFinishesAndAbortFails) {
     const auto& question = f.dialogs.questions[0];
     const std::string expected_byte = f.form1->FlashImage.HexAt(0x11);
     if (Blocks()) {
-      EXPECT_EQ(question.text, "Writen Adress:  0010: " + expected_byte +
-                                   "\r  Read Adress:  0010: 00");
+      EXPECT_EQ(question.text,
+                "Writen Adress:  0010: " + expected_byte + "\r  Read Adress:  0010: 00");
       EXPECT_EQ(question.buttons, Buttons::kAbortRetry);
     } else {
       EXPECT_EQ(question.text, "Writen Adress:  0010:" + expected_byte + "\rRead : 00");
@@ -110,7 +106,7 @@ TEST_P(FlashWriteTest, VerifyOnItsOwnComparesWithoutWriting) {
   std::copy(bytes.begin(), bytes.end(), f.model.Chip().Flash().begin());
   f.form().VerifuProgramFlash1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty());
-  for (const auto& command : CommandsAfterHandshake(f)) {
+  for (const auto& command : f.CommandsAfterHandshake()) {
     EXPECT_NE(command[0], 'e');
     EXPECT_NE(command[0], 'B');
     EXPECT_NE(command[0], 'c');
@@ -148,15 +144,15 @@ TEST(FlashWrite, BlockPathSendsOnePageBlockPerThirtyTwoWordsOfTheImage) {
   FormFixture f(Path(true));
   Load(f, Pattern(100));
   f.form().WriteFlash1.Trigger();
-  const auto commands = CommandsAfterHandshake(f);
+  const auto commands = f.CommandsAfterHandshake();
   ASSERT_GE(commands.size(), 1 + 4 * 2u);
   EXPECT_EQ(commands[0], "e");
   const auto image = Pattern(100);
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(commands[1 + 2 * k], Cmd({'A', 0x00, static_cast<std::uint8_t>(0x20 * k)})) << k;
+    EXPECT_EQ(commands[1 + 2 * k], Bytes({'A', 0x00, static_cast<std::uint8_t>(0x20 * k)})) << k;
     const std::string& block = commands[2 + 2 * k];
     ASSERT_EQ(block.size(), 4u + 64) << k;
-    EXPECT_EQ(block.substr(0, 4), Cmd({'B', 0x00, 0x40, 'F'}));
+    EXPECT_EQ(block.substr(0, 4), Bytes({'B', 0x00, 0x40, 'F'}));
     for (int i = 0; i < 64; ++i) {
       const int index = 64 * k + i;
       const std::uint8_t expected = index < 100 ? image[index] : 0xFF;
@@ -164,8 +160,8 @@ TEST(FlashWrite, BlockPathSendsOnePageBlockPerThirtyTwoWordsOfTheImage) {
     }
   }
   // Then the verify: a single 256-byte read.
-  EXPECT_EQ(commands[9], Cmd({'A', 0x00, 0x00}));
-  EXPECT_EQ(commands[10], Cmd({'g', 0x01, 0x00, 'F'}));
+  EXPECT_EQ(commands[9], Bytes({'A', 0x00, 0x00}));
+  EXPECT_EQ(commands[10], Bytes({'g', 0x01, 0x00, 'F'}));
   EXPECT_EQ(commands[11], "L");
   EXPECT_EQ(commands.size(), 12u);
 }
@@ -174,7 +170,7 @@ TEST(FlashWrite, WordPathWritesOneWordPerImageByteWithPageWritesAndAFinalOne) {
   FormFixture f(Path(false));
   Load(f, Pattern(100));
   f.form().WriteFlash1.Trigger();
-  const auto commands = CommandsAfterHandshake(f);
+  const auto commands = f.CommandsAfterHandshake();
   std::vector<std::string> page_writes;
   int words = 0;
   std::size_t last_page_write = 0;
@@ -186,10 +182,10 @@ TEST(FlashWrite, WordPathWritesOneWordPerImageByteWithPageWritesAndAFinalOne) {
     }
   }
   EXPECT_EQ(words, 101);
-  EXPECT_EQ(page_writes, (std::vector<std::string>{Cmd({'.', 0x4C, 0x00, 0x00, 0x00}),
-                                                   Cmd({'.', 0x4C, 0x00, 0x20, 0x00}),
-                                                   Cmd({'.', 0x4C, 0x00, 0x40, 0x00}),
-                                                   Cmd({'.', 0x4C, 0x00, 0x65, 0x00})}));
+  EXPECT_EQ(page_writes,
+            (std::vector<std::string>{
+                Bytes({'.', 0x4C, 0x00, 0x00, 0x00}), Bytes({'.', 0x4C, 0x00, 0x20, 0x00}),
+                Bytes({'.', 0x4C, 0x00, 0x40, 0x00}), Bytes({'.', 0x4C, 0x00, 0x65, 0x00})}));
   // The final page write comes right after the last word's high byte.
   EXPECT_EQ(commands[last_page_write - 1][0], 'C');
   ExpectFlashHolds(f, f.form1->FlashImage);

@@ -21,8 +21,8 @@ TEST_F(FuseOptionsTest, ListsHoldTheirItemsInOrder) {
   ASSERT_EQ(form.cbCksel.Items().size(), 13u);
   EXPECT_EQ(form.cbCksel.Items()[0], "Ext Clock");
   EXPECT_EQ(form.cbCksel.Items()[12], "Ext XTAL,HighFrequency");
-  EXPECT_EQ(form.cbBoden.Items(), (std::vector<std::string>{"No Boden", "Boden 1,8 v",
-                                                            "Boden 2,7 v", "Boden 4,0 v"}));
+  EXPECT_EQ(form.cbBoden.Items(),
+            (std::vector<std::string>{"No Boden", "Boden 1,8 v", "Boden 2,7 v", "Boden 4,0 v"}));
   EXPECT_EQ(form.cbStartUp.Items(),
             (std::vector<std::string>{"Startup: 6 CK", "Startup: 4ms +6 CK", "Startup: 64ms +6 CK",
                                       "Startup: 64ms +6 Ck"}));

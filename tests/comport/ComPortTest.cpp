@@ -28,7 +28,8 @@ class ComPortTest : public ::testing::Test {
     port.ComProp.BaudRate = br115200;
     port.ComProp.ByteSize = bs8;
     port.OnReadPacket = [this](const void* data, std::int32_t size, std::uint32_t) {
-      packets.push_back({std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))});
+      packets.push_back(
+          {std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))});
     };
   }
   std::string Received() const {

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 class PortListTest : public ::testing::Test {
  protected:
-  PortListTest() : root(fs::temp_directory_path() / ("orovorirur-ports-" + std::to_string(::getpid()))) {
+  PortListTest()
+      : root(fs::temp_directory_path() / ("orovorirur-ports-" + std::to_string(::getpid()))) {
     fs::remove_all(root);
     fs::create_directories(root / "dev");
   }
@@ -35,9 +36,9 @@ TEST_F(PortListTest, ListsUsbAndRealUartsInNaturalOrderWithStableNamesFirst) {
   std::ofstream(root / "dev/serial/by-id/usb-Zelmar_ISP-if00-port0");
   std::vector<std::string> list;
   FillPortList(list, root);
-  EXPECT_EQ(list, (std::vector<std::string>{"/dev/serial/by-id/usb-Zelmar_ISP-if00-port0",
-                                            "/dev/ttyUSB9", "/dev/ttyUSB10", "/dev/ttyACM0",
-                                            "/dev/ttyS0"}));
+  EXPECT_EQ(list,
+            (std::vector<std::string>{"/dev/serial/by-id/usb-Zelmar_ISP-if00-port0", "/dev/ttyUSB9",
+                                      "/dev/ttyUSB10", "/dev/ttyACM0", "/dev/ttyS0"}));
 }
 
 TEST_F(PortListTest, UnreadableDevLeavesTheListEmpty) {

@@ -30,8 +30,8 @@ class FlashEndToEndTest : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     program_hex = fs::path(OROVORIRUR_AVR_FIXTURE_DIR) / "blinker.hex";
     if (!fs::exists(program_hex)) GTEST_SKIP() << "no avr-gcc fixture at " << program_hex;
-    dir = fs::temp_directory_path() / ("orovorirur-e2e-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(GetParam()));
+    dir = fs::temp_directory_path() /
+          ("orovorirur-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
     fs::remove_all(dir);
     fs::create_directories(dir / "state");
   }

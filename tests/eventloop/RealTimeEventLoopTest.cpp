@@ -47,9 +47,8 @@ TEST(RealTimeEventLoop, StoppedHandOverIsReleasedAndItsTaskNeverRuns) {
   bool ran = false;
   bool delivered = true;
   {
-    std::jthread reader([&](std::stop_token stop) {
-      delivered = loop.InvokeAndWait([&] { ran = true; }, stop);
-    });
+    std::jthread reader(
+        [&](std::stop_token stop) { delivered = loop.InvokeAndWait([&] { ran = true; }, stop); });
     std::this_thread::sleep_for(10ms);
   }  // jthread: request_stop + join, with no pump in between
   loop.Post([] {});
@@ -79,7 +78,8 @@ TEST(RealTimeEventLoop, WaitingForTicksDoesNotSpin) {
   const double cpu_start = ProcessCpuSeconds();
   const auto wall_start = std::chrono::steady_clock::now();
   while (ticks < 20) loop.ProcessEvents();
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   EXPECT_GE(wall, 0.18);
   EXPECT_LT(ProcessCpuSeconds() - cpu_start, 0.5 * wall) << "the pump must block, not poll";
 }

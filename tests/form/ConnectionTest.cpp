@@ -124,14 +124,17 @@ sim::SimOptions Version(std::string version) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, HandshakeFailureTest,
-    ::testing::Values(
-        FailureCase{"Identify", Unanswered("S"), {}, "old"},
-        FailureCase{"Acknowledge", Unanswered("a"), {"Avr isp_ok"}, "AVR ISP"},
-        FailureCase{"VersionU3", Version("U3"), {"Avr isp_ok", "Ack_ok"}, "AVR ISP"},
-        FailureCase{"SelectDevice", Unanswered("T"), {"Avr isp_ok", "Ack_ok", "U2_ok", "T_ok"},
-                    "AVR ISP"},
-        FailureCase{"EnterProgramming", Unanswered("P"),
-                    {"Avr isp_ok", "Ack_ok", "U2_ok", "T_ok", "A_ok"}, "AVR ISP"}),
+    ::testing::Values(FailureCase{"Identify", Unanswered("S"), {}, "old"},
+                      FailureCase{"Acknowledge", Unanswered("a"), {"Avr isp_ok"}, "AVR ISP"},
+                      FailureCase{"VersionU3", Version("U3"), {"Avr isp_ok", "Ack_ok"}, "AVR ISP"},
+                      FailureCase{"SelectDevice",
+                                  Unanswered("T"),
+                                  {"Avr isp_ok", "Ack_ok", "U2_ok", "T_ok"},
+                                  "AVR ISP"},
+                      FailureCase{"EnterProgramming",
+                                  Unanswered("P"),
+                                  {"Avr isp_ok", "Ack_ok", "U2_ok", "T_ok", "A_ok"},
+                                  "AVR ISP"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Connection, SilentProgrammerLeavesNoLogButTheMessage) {

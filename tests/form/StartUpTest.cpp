@@ -1,11 +1,11 @@
 // The main window object's start-up state.
 #include <gtest/gtest.h>
 
+#include "comport/ComPort.h"
 #include "eventloop/VirtualTimeEventLoop.h"
 #include "form/TForm1.h"
-#include "support/RecordingDialogs.h"
-#include "comport/ComPort.h"
 #include "support/FormFixture.h"
+#include "support/RecordingDialogs.h"
 #include "support/ScriptedTransport.h"
 
 namespace orovorirur {
@@ -41,19 +41,29 @@ TEST_P(StartUpPortTest, PortListAndInitialSelection) {
   EXPECT_TRUE(dialogs.messages.empty()) << "start-up shows no messages";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartUpPortTest,
-    ::testing::Values(
-        StartUpCase{"FirstUsbDevice", {"/dev/ttyS0", "/dev/ttyUSB0"}, std::nullopt,
-                    {"/dev/ttyS0", "/dev/ttyUSB0"}, "/dev/ttyUSB0"},
-        StartUpCase{"FirstEntryWithoutUsb", {"/dev/ttyS0", "/dev/ttyS1"}, std::nullopt,
-                    {"/dev/ttyS0", "/dev/ttyS1"}, "/dev/ttyS0"},
-        StartUpCase{"PortOptionAddedAndSelected", {"/dev/ttyUSB0"}, "/tmp/orovorirur-sim",
-                    {"/tmp/orovorirur-sim", "/dev/ttyUSB0"}, "/tmp/orovorirur-sim"},
-        StartUpCase{"PortOptionAlreadyPresent", {"/dev/ttyUSB0", "/dev/ttyUSB1"}, "/dev/ttyUSB1",
-                    {"/dev/ttyUSB0", "/dev/ttyUSB1"}, "/dev/ttyUSB1"},
-        StartUpCase{"NoPortsAtAll", {}, std::nullopt, {}, ""}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, StartUpPortTest,
+                         ::testing::Values(StartUpCase{"FirstUsbDevice",
+                                                       {"/dev/ttyS0", "/dev/ttyUSB0"},
+                                                       std::nullopt,
+                                                       {"/dev/ttyS0", "/dev/ttyUSB0"},
+                                                       "/dev/ttyUSB0"},
+                                           StartUpCase{"FirstEntryWithoutUsb",
+                                                       {"/dev/ttyS0", "/dev/ttyS1"},
+                                                       std::nullopt,
+                                                       {"/dev/ttyS0", "/dev/ttyS1"},
+                                                       "/dev/ttyS0"},
+                                           StartUpCase{"PortOptionAddedAndSelected",
+                                                       {"/dev/ttyUSB0"},
+                                                       "/tmp/orovorirur-sim",
+                                                       {"/tmp/orovorirur-sim", "/dev/ttyUSB0"},
+                                                       "/tmp/orovorirur-sim"},
+                                           StartUpCase{"PortOptionAlreadyPresent",
+                                                       {"/dev/ttyUSB0", "/dev/ttyUSB1"},
+                                                       "/dev/ttyUSB1",
+                                                       {"/dev/ttyUSB0", "/dev/ttyUSB1"},
+                                                       "/dev/ttyUSB1"},
+                                           StartUpCase{"NoPortsAtAll", {}, std::nullopt, {}, ""}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace orovorirur
@@ -64,16 +74,16 @@ namespace {
 TEST(StartUp, ControlsStartAsTheProgramAlwaysDid) {
   testing::FormFixture f;
   auto& form = f.form();
-  EXPECT_EQ(form.cbChip.Items(), (std::vector<std::string>{"ATmega8", "24C01", "24C02", "24C04",
-                                                           "24C08", "24C16"}));
+  EXPECT_EQ(form.cbChip.Items(),
+            (std::vector<std::string>{"ATmega8", "24C01", "24C02", "24C04", "24C08", "24C16"}));
   EXPECT_EQ(form.cbChip.Text(), "ATmega8");
   EXPECT_EQ(form.cbPort.Text(), testing::kSimPortName);
   for (const CheckBox* box : {&form.Bootsz1, &form.Bootsz0, &form.Spien}) {
     EXPECT_TRUE(box->Checked()) << box->Name();
   }
-  for (const CheckBox* box : {&form.Bootrst, &form.Ckopt, &form.Eesave, &form.Rstdis, &form.Wdton,
-                              &form.LB1, &form.LB2, &form.BLB01, &form.BLB02, &form.BLB11,
-                              &form.BLB12, &form.CheckBox1}) {
+  for (const CheckBox* box :
+       {&form.Bootrst, &form.Ckopt, &form.Eesave, &form.Rstdis, &form.Wdton, &form.LB1, &form.LB2,
+        &form.BLB01, &form.BLB02, &form.BLB11, &form.BLB12, &form.CheckBox1}) {
     EXPECT_FALSE(box->Checked()) << box->Name();
   }
   EXPECT_EQ(form.cbCksel.Text(), "IntRCosc,Frequency 1MHz");

@@ -23,7 +23,9 @@ class TransactionsTest : public ::testing::Test {
   }
   // Answers every write with these chunks.
   void AnswerWith(std::vector<std::string> chunks, int delayTicks = 0) {
-    port.OnWrite = [this, chunks, delayTicks](const std::string&) { port.Reply(chunks, delayTicks); };
+    port.OnWrite = [this, chunks, delayTicks](const std::string&) {
+      port.Reply(chunks, delayTicks);
+    };
   }
 
   VirtualTimeEventLoop loop;

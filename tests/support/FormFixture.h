@@ -2,6 +2,7 @@
 // The main window object on the virtual-time loop, talking to an in-process simulated
 // programmer, with recorded dialogs: every command runs headless and deterministic.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@
 namespace orovorirur::testing {
 
 inline constexpr const char* kSimPortName = "/dev/ttyUSB0";
+
+// The log of a complete handshake.
+inline const std::vector<std::string> kHandshakeLog{"Avr isp_ok", "Ack_ok", "U2_ok",
+                                                    "T_ok",       "A_ok",   "P_ok"};
+// What the programmer receives during it: six commands ("T" takes the "A" as its argument).
+inline const std::string kHandshakeBytes = "SabVTAP";
+inline constexpr std::size_t kHandshakeCommands = 6;
 
 class FormFixture {
  public:
@@ -35,6 +43,11 @@ class FormFixture {
 
   MainWindowModel& form() { return form1->form; }
   std::vector<std::string> Log() { return form().lbReadData.Lines(); }
+  // The whole commands the programmer received after the handshake.
+  std::vector<std::string> CommandsAfterHandshake() const {
+    const auto& all = model.ReceivedCommands();
+    return {all.begin() + std::min<std::size_t>(all.size(), kHandshakeCommands), all.end()};
+  }
   // The bytes the programmer received since the last call.
   std::string TakeSent() {
     const std::string& all = model.ReceivedBytes();
@@ -52,11 +65,5 @@ class FormFixture {
  private:
   std::size_t sent_seen_ = 0;
 };
-
-// The log of a complete handshake.
-inline const std::vector<std::string> kHandshakeLog{"Avr isp_ok", "Ack_ok", "U2_ok",
-                                                    "T_ok",       "A_ok",   "P_ok"};
-// What the programmer receives during it.
-inline const std::string kHandshakeBytes = "SabVTAP";
 
 }  // namespace orovorirur::testing

@@ -58,7 +58,9 @@ class ScriptedTransport final : public Transport {
   std::uint32_t InBufSize() const override { return 128; }
   void SetInBufSize(std::uint32_t) override {}
   int LastOpenErrno() const override { return connected_ ? 0 : open_errno; }
-  std::string LastOpenError() const override { return connected_ ? "" : "No such file or directory"; }
+  std::string LastOpenError() const override {
+    return connected_ ? "" : "No such file or directory";
+  }
 
   // Everything written, in order, as one string.
   std::string AllWritten() const {
