@@ -73,7 +73,9 @@ class CliAgainstSim : public ::testing::Test {
   void TearDown() override {
     sim_.reset();
     std::error_code ignored;
-    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ignored);
+    if (dir_.empty() || HasFailure()) return;
+    fs::remove_all(dir_, ignored);
+    fs::remove(dir_.parent_path(), ignored);  // only once the last test of this run is gone
   }
 
   // Starts the simulated programmer with its memories in dir_/state.
