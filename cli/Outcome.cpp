@@ -5,6 +5,7 @@
 
 #include "chipops/ChipContext.h"
 #include "protocol/Connection.h"
+#include "ui/Messages.h"
 
 namespace orovorirur::cli {
 
@@ -17,22 +18,17 @@ struct TextCause {
 
 // Message boxes, word for word as the core shows them.
 constexpr TextCause kMessages[] = {
-    {kPortNotOpened, ExitCode::kPort},
-    {kProgrammerSilent, ExitCode::kProgrammer},
-    {"Avr Isp Error", ExitCode::kProgrammer},
-    {"Calibration Byte Error ", ExitCode::kProgrammer},
-    {"Avr Zovi Flash Read Error", ExitCode::kProgrammer},
-    {"Avr Zovi Flash Erase Error", ExitCode::kProgrammer},
-    {"Avr Zovi Flash Write Error", ExitCode::kProgrammer},
-    {"Avr Zovi Flash Verify Error", ExitCode::kVerify},
-    {"Avr Zovi Verify Flash Error", ExitCode::kVerify},
-    {kBufferEmptyHex, ExitCode::kFile},
+    {msg::kPortNotOpened, ExitCode::kPort},         {msg::kProgrammerSilent, ExitCode::kProgrammer},
+    {msg::kIspError, ExitCode::kProgrammer},        {msg::kCalibrationError, ExitCode::kProgrammer},
+    {msg::kFlashReadError, ExitCode::kProgrammer},  {msg::kFlashEraseError, ExitCode::kProgrammer},
+    {msg::kFlashWriteError, ExitCode::kProgrammer}, {msg::kFlashVerifyError, ExitCode::kVerify},
+    {msg::kVerifyFlashError, ExitCode::kVerify},    {msg::kBufferEmptyHex, ExitCode::kFile},
 };
 
 // The error handler's texts start with these.
 constexpr TextCause kErrorPrefixes[] = {
-    {"Cannot open file ", ExitCode::kFile},
-    {"Cannot create file ", ExitCode::kFile},
+    {msg::kCannotOpenFile, ExitCode::kFile},
+    {msg::kCannotCreateFile, ExitCode::kFile},
 };
 
 ExitCode ClassifyQuestion(const Shown& shown) {

@@ -28,6 +28,5 @@ inline constexpr int kFlashWords = 4096;
 inline constexpr int kLastFlashWord = kFlashWords - 1;
 inline constexpr int kFlashBytes = 2 * kFlashWords;
 inline constexpr int kFlashPageWords = 32;
-inline constexpr const char* kBufferEmptyHex = "Bufer Empty Open \"hex.\" File";
 
 }  // namespace orovorirur

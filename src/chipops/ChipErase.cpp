@@ -1,6 +1,7 @@
 #include "chipops/ChipErase.h"
 
 #include "protocol/Commands.h"
+#include "ui/Messages.h"
 
 namespace orovorirur {
 
@@ -11,9 +12,9 @@ bool ChipEraser::ChipErase() {
 }
 
 void ChipEraser::cbEraseClick() {
-  if (c_.dialogs.Ask("Are You Sure Erasing ?", Buttons::kYesNo) != Answer::kYes) return;
+  if (c_.dialogs.Ask(msg::kAskErase, Buttons::kYesNo) != Answer::kYes) return;
   if (!c_.connection.BeginAvrCommand()) return;
-  if (!ChipErase()) c_.dialogs.ShowMessage("Avr Zovi Flash Erase Error");
+  if (!ChipErase()) c_.dialogs.ShowMessage(msg::kFlashEraseError);
   c_.connection.EndCommand();
 }
 

@@ -4,6 +4,7 @@
 
 #include "chipops/ReadListing.h"
 #include "protocol/Commands.h"
+#include "ui/Messages.h"
 
 namespace orovorirur {
 
@@ -91,7 +92,7 @@ void FlashReader::ReadFlash1Click() {
   const bool ok =
       c_.connection.BlockFlag ? ReadFlashBlocks(kLastFlashWord) : ReadFlashWords(kLastFlashWord);
   c_.connection.EndCommand();
-  if (!ok) c_.dialogs.ShowMessage("Avr Zovi Flash Read Error");
+  if (!ok) c_.dialogs.ShowMessage(msg::kFlashReadError);
 }
 
 }  // namespace orovorirur

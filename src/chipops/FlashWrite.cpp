@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "protocol/Commands.h"
+#include "ui/Messages.h"
 
 namespace orovorirur {
 
@@ -159,7 +160,7 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
   }
   c_.form.Form1.SetEnabled(true);
   c_.form.TForm3.SetEnabled(true);
-  c_.dialogs.ShowMessage("Avr Zovi Verify Flash Error");
+  c_.dialogs.ShowMessage(msg::kVerifyFlashError);
   c_.form.TForm3.Close();
   return false;
 }
@@ -167,12 +168,12 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
 void FlashWriter::WriteFlash1Click() {
   const std::int32_t count = c_.FlashImage.DataCount;
   if (count == 0 || count > kFlashBytes) {
-    c_.dialogs.ShowMessage(kBufferEmptyHex);
+    c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
     return;
   }
   if (!c_.connection.BeginAvrCommand()) return;
   if (!eraser_.ChipErase()) {
-    c_.dialogs.ShowMessage("Avr Zovi Flash Erase Error");
+    c_.dialogs.ShowMessage(msg::kFlashEraseError);
     c_.connection.ClosePort();
     return;
   }
@@ -180,13 +181,13 @@ void FlashWriter::WriteFlash1Click() {
   const bool block = c_.connection.BlockFlag;
   if (!(block ? WriteFlashBlocks() : WriteFlashWords())) {
     c_.connection.EndCommand();
-    c_.dialogs.ShowMessage("Avr Zovi Flash Write Error");
+    c_.dialogs.ShowMessage(msg::kFlashWriteError);
     return;
   }
   if (block) {
     const bool verified = VerifyFlashBlocks(count);
     c_.connection.EndCommand();
-    if (!verified) c_.dialogs.ShowMessage("Avr Zovi Flash Verify Error");
+    if (!verified) c_.dialogs.ShowMessage(msg::kFlashVerifyError);
   } else {
     VerifyFlashWords(count);  // reports a mismatch itself
     c_.connection.EndCommand();
@@ -196,14 +197,14 @@ void FlashWriter::WriteFlash1Click() {
 void FlashWriter::VerifuProgramFlash1Click() {
   const std::int32_t count = c_.FlashImage.DataCount;
   if (count == 0) {
-    c_.dialogs.ShowMessage(kBufferEmptyHex);
+    c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
     return;
   }
   if (!c_.connection.BeginAvrCommand()) return;
   progress_.DisableWindows();
   const bool ok = c_.connection.BlockFlag ? VerifyFlashBlocks(count) : VerifyFlashWords(count);
   c_.connection.EndCommand();
-  if (!ok) c_.dialogs.ShowMessage("Avr Zovi Flash Verify Error");
+  if (!ok) c_.dialogs.ShowMessage(msg::kFlashVerifyError);
 }
 
 }  // namespace orovorirur

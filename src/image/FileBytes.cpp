@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "ui/Messages.h"
+
 namespace orovorirur {
 namespace {
 
@@ -57,7 +59,7 @@ FileBytes ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes)
 }
 
 std::string CannotOpenText(const std::filesystem::path& path, const std::error_code& error) {
-  return "Cannot open file \"" + path.string() + "\". " + error.message();
+  return msg::kCannotOpenFile + std::string("\"") + path.string() + "\". " + error.message();
 }
 
 }  // namespace orovorirur

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "image/ReplaceFile.h"
+#include "ui/Messages.h"
 
 namespace orovorirur {
 
@@ -11,7 +12,7 @@ std::optional<std::string> ChooseFileToSave(Dialogs& dialogs, const std::string&
   if (!path) return std::nullopt;
   std::error_code ignored;
   if (std::filesystem::exists(*path, ignored) &&
-      dialogs.Ask("This file exists ! Save file ?", Buttons::kYesNo) != Answer::kYes) {
+      dialogs.Ask(msg::kAskReplaceFile, Buttons::kYesNo) != Answer::kYes) {
     return std::nullopt;
   }
   return path;
@@ -26,7 +27,7 @@ void SaveFileAs(Dialogs& dialogs, const SerialEepromBuffer& buffer) {
 }
 
 std::string CannotCreateText(const std::string& path, const std::error_code& error) {
-  return "Cannot create file \"" + path + "\". " + error.message();
+  return msg::kCannotCreateFile + std::string("\"") + path + "\". " + error.message();
 }
 
 }  // namespace orovorirur

@@ -3,6 +3,7 @@
 #include "comport/ComPort.h"
 #include "comport/OpenFailure.h"
 #include "protocol/Commands.h"
+#include "ui/Messages.h"
 
 namespace orovorirur {
 
@@ -55,7 +56,7 @@ void Connection::UpdatePortControls() {
 bool Connection::ConnectProgrammer() {
   auto fail = [this] {
     dialogs_.Beep();
-    dialogs_.ShowMessage(kProgrammerSilent);
+    dialogs_.ShowMessage(msg::kProgrammerSilent);
     link_.LeaveProgrammingMode();
     return false;
   };
@@ -92,7 +93,7 @@ void Connection::ReadSignature() {
     return;
   }
   link_.Timer1().SetEnabled(false);
-  dialogs_.ShowMessage("Avr Isp Error");
+  dialogs_.ShowMessage(msg::kIspError);
   link_.LeaveProgrammingMode();
 }
 
@@ -115,12 +116,12 @@ void Connection::ReadCalibrationByte() {
     link_.PumpMessages();
   }
   link_.Timer1().SetEnabled(false);
-  dialogs_.ShowMessage("Calibration Byte Error ");
+  dialogs_.ShowMessage(msg::kCalibrationError);
 }
 
 bool Connection::BeginAvrCommand() {
   if (!OpenPort()) {
-    dialogs_.ShowMessage(kPortNotOpened);
+    dialogs_.ShowMessage(msg::kPortNotOpened);
     return false;
   }
   if (!ConnectProgrammer()) {

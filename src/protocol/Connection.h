@@ -11,9 +11,6 @@
 
 namespace orovorirur {
 
-inline constexpr const char* kPortNotOpened = "Port not Opened";
-inline constexpr const char* kProgrammerSilent = "ZELMAR ISP Programmer:\rDo Not Response !!";
-
 class Connection {
  public:
   Connection(CommandLink& link, MainWindowModel& form, Dialogs& dialogs);

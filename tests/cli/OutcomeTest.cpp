@@ -32,8 +32,9 @@ TEST_P(OutcomeOf, OneShownThing) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, OutcomeOf,
     ::testing::Values(
-        OutcomeCase{{Kind::kMessage, kPortNotOpened}, ExitCode::kPort},
-        OutcomeCase{{Kind::kMessage, kProgrammerSilent}, ExitCode::kProgrammer},
+        OutcomeCase{{Kind::kMessage, "Port not Opened"}, ExitCode::kPort},
+        OutcomeCase{{Kind::kMessage, "ZELMAR ISP Programmer:\rDo Not Response !!"},
+                    ExitCode::kProgrammer},
         OutcomeCase{{Kind::kMessage, "Avr Isp Error"}, ExitCode::kProgrammer},
         OutcomeCase{{Kind::kMessage, "Calibration Byte Error "}, ExitCode::kProgrammer},
         OutcomeCase{{Kind::kMessage, "Avr Zovi Flash Read Error"}, ExitCode::kProgrammer},
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{{Kind::kMessage, "Avr Zovi Flash Write Error"}, ExitCode::kProgrammer},
         OutcomeCase{{Kind::kMessage, "Avr Zovi Flash Verify Error"}, ExitCode::kVerify},
         OutcomeCase{{Kind::kMessage, "Avr Zovi Verify Flash Error"}, ExitCode::kVerify},
-        OutcomeCase{{Kind::kMessage, kBufferEmptyHex}, ExitCode::kFile},
+        OutcomeCase{{Kind::kMessage, "Bufer Empty Open \"hex.\" File"}, ExitCode::kFile},
         OutcomeCase{{Kind::kMessage, "Some new message"}, ExitCode::kFailure},
         OutcomeCase{{Kind::kError, "Cannot open file \"a.hex\". No such file"}, ExitCode::kFile},
         OutcomeCase{{Kind::kError, "Cannot create file \"a.bin\". Permission denied"},
@@ -61,7 +62,7 @@ TEST(Outcome, IsTheFirstFailureShownAndSuccessOnlyWhenNothingFailed) {
   const Shown yes{Kind::kQuestion, "Are You Sure Erasing ?", Buttons::kYesNo, Answer::kYes};
   const Shown mismatch{Kind::kQuestion, "Writen Adress: ", Buttons::kAbortRetry, Answer::kAbort};
   const Shown verify_error{Kind::kMessage, "Avr Zovi Flash Verify Error"};
-  const Shown port{Kind::kMessage, kPortNotOpened};
+  const Shown port{Kind::kMessage, "Port not Opened"};
   EXPECT_EQ(Classify(std::vector<Shown>{}), ExitCode::kOk);
   EXPECT_EQ(Classify(std::vector<Shown>{yes}), ExitCode::kOk);
   EXPECT_EQ(Classify(std::vector<Shown>{yes, port, verify_error}), ExitCode::kPort);

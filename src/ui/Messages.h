@@ -1,0 +1,26 @@
+#pragma once
+// The program's message-box and question texts, word for word as users know them (spelling
+// included), in one place: the operations show them and the command-line program classifies
+// them. "\r" starts a new line in a message box.
+
+namespace orovorirur::msg {
+
+inline constexpr const char* kPortNotOpened = "Port not Opened";
+inline constexpr const char* kProgrammerSilent = "ZELMAR ISP Programmer:\rDo Not Response !!";
+inline constexpr const char* kIspError = "Avr Isp Error";
+inline constexpr const char* kCalibrationError = "Calibration Byte Error ";
+inline constexpr const char* kBufferEmptyHex = "Bufer Empty Open \"hex.\" File";
+inline constexpr const char* kFlashReadError = "Avr Zovi Flash Read Error";
+inline constexpr const char* kFlashEraseError = "Avr Zovi Flash Erase Error";
+inline constexpr const char* kFlashWriteError = "Avr Zovi Flash Write Error";
+inline constexpr const char* kFlashVerifyError = "Avr Zovi Flash Verify Error";
+inline constexpr const char* kVerifyFlashError = "Avr Zovi Verify Flash Error";
+
+inline constexpr const char* kAskErase = "Are You Sure Erasing ?";
+inline constexpr const char* kAskReplaceFile = "This file exists ! Save file ?";
+
+// The beginnings of the general error handler's texts for files.
+inline constexpr const char* kCannotOpenFile = "Cannot open file ";
+inline constexpr const char* kCannotCreateFile = "Cannot create file ";
+
+}  // namespace orovorirur::msg
