@@ -1,0 +1,85 @@
+// Closing the main window: never under a running command; otherwise the form is destroyed (the
+// port closed) and the program ends. Unexpected errors reach the general error handler.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "qt/GuardedApplication.h"
+
+namespace orovorirur::gui {
+namespace {
+
+using testing::ShellFixture;
+
+bool Contains(const std::vector<std::string>& lines, const std::string& wanted) {
+  return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+struct CloseCase {
+  std::string name;
+  std::function<void(ShellFixture&)> request_close;
+};
+
+class CloseDuringCommandTest : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseDuringCommandTest, WaitsForTheCommandThenCloses) {
+  ShellFixture f;
+  f.shell->Show();
+  QSignalSpy finished(f.shell.get(), &Shell::Finished);
+  bool running_when_asked = false;
+  bool kept_open = false;
+  // Runs at the command's first pump.
+  QTimer::singleShot(0, [&] {
+    running_when_asked = f.shell->Form1().CommandRunning();
+    GetParam().request_close(f);
+    kept_open = f.main().isVisible() && f.shell->ClosePending();
+  });
+  f.form().SecurityAndConfigurationBits1.Trigger();
+
+  EXPECT_TRUE(running_when_asked);
+  EXPECT_TRUE(kept_open) << "the close was put off";
+  EXPECT_TRUE(Contains(f.form().lbReadData.Lines(), "P_ok")) << "the command ran to its end";
+  EXPECT_EQ(finished.count(), 0) << "nothing torn down under the command";
+
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_FALSE(f.main().isVisible());
+  EXPECT_FALSE(f.port->Connected());
+  EXPECT_FALSE(f.shell->ClosePending());
+  EXPECT_TRUE(f.messages.texts.empty()) << f.messages.texts.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CloseDuringCommandTest,
+    ::testing::Values(CloseCase{"CloseBox", [](ShellFixture& f) { f.main().close(); }},
+                      CloseCase{"ExitItem",
+                                [](ShellFixture& f) {
+                                  f.Find<QAction>(QStringLiteral("Exit1"))->trigger();
+                                }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Closing, WhenIdleClosesAnOpenPortAndEnds) {
+  ShellFixture f;
+  f.shell->Show();
+  ASSERT_TRUE(f.shell->Form1().connection().OpenPort());
+  ASSERT_TRUE(f.port->Connected());
+  QSignalSpy finished(f.shell.get(), &Shell::Finished);
+  EXPECT_TRUE(f.main().close());
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_FALSE(f.port->Connected());
+}
+
+TEST(Closing, AnErrorEscapingAnEventHandlerGoesToTheErrorHandler) {
+  auto* app = static_cast<GuardedApplication*>(QCoreApplication::instance());
+  std::vector<std::string> errors;
+  app->OnError = [&errors](const std::string& text) { errors.push_back(text); };
+  QMetaObject::invokeMethod(
+      app, [] { throw std::runtime_error("Stream write error"); }, Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  app->OnError = nullptr;
+  EXPECT_EQ(errors, std::vector<std::string>{"Stream write error"});
+}
+
+}  // namespace
+}  // namespace orovorirur::gui
