@@ -27,8 +27,8 @@ MainWindow::MainWindow(MainWindowModel& form) {
 
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  column->setContentsMargins(2, 0, 2, 2);
+  column->setSpacing(2);
   column->addWidget(BuildSettingsBand(form, central));
   column->addWidget(BuildScopeBand(form, central));
   column->addWidget(BuildLogGroup(form, central), 1);

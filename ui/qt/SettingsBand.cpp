@@ -112,7 +112,7 @@ QWidget* BuildSettingsBand(MainWindowModel& form, QWidget* parent) {
   band->setObjectName(QString::fromStdString(form.Panel2.Name()));
   band->setFrameStyle(QFrame::Panel | QFrame::Raised);
   auto* row = new QHBoxLayout(band);
-  row->setContentsMargins(4, 2, 4, 4);
+  row->setContentsMargins(2, 2, 2, 2);
   row->setSpacing(4);
   row->addWidget(BuildDeviceGroup(form, band));
   row->addWidget(BuildLockGroup(form, band));
