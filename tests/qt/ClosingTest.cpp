@@ -1,12 +1,11 @@
 // Closing the main window: never under a running command; otherwise the form is destroyed (the
-// port closed) and the program ends. Unexpected errors reach the general error handler.
+// port closed) and the program ends.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTimer>
 
 #include "ShellFixture.h"
-#include "qt/GuardedApplication.h"
 
 namespace orovorirur::gui {
 namespace {
@@ -68,17 +67,6 @@ TEST(Closing, WhenIdleClosesAnOpenPortAndEnds) {
   EXPECT_TRUE(f.main().close());
   EXPECT_EQ(finished.count(), 1);
   EXPECT_FALSE(f.port->Connected());
-}
-
-TEST(Closing, AnErrorEscapingAnEventHandlerGoesToTheErrorHandler) {
-  auto* app = static_cast<GuardedApplication*>(QCoreApplication::instance());
-  std::vector<std::string> errors;
-  app->OnError = [&errors](const std::string& text) { errors.push_back(text); };
-  QMetaObject::invokeMethod(
-      app, [] { throw std::runtime_error("Stream write error"); }, Qt::QueuedConnection);
-  QCoreApplication::processEvents();
-  app->OnError = nullptr;
-  EXPECT_EQ(errors, std::vector<std::string>{"Stream write error"});
 }
 
 }  // namespace

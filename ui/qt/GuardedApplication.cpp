@@ -18,6 +18,23 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+void RunGuarded(const std::function<void()>& work) {
+  auto report = [](const std::string& text) {
+    if (auto* app = dynamic_cast<GuardedApplication*>(QCoreApplication::instance())) {
+      app->Report(text);
+    } else {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
+  };
+  try {
+    work();
+  } catch (const std::exception& error) {
+    report(error.what());
+  } catch (...) {
+    report("Unknown error");
+  }
+}
+
 void GuardedApplication::Report(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   if (OnError) OnError(text);

@@ -17,8 +17,11 @@ class GuardedApplication : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override;
 
- private:
   void Report(const std::string& text);
 };
+
+// Runs `work`; an exception it throws goes to the running GuardedApplication's error handler (or
+// stderr) right here, instead of unwinding through Qt's signal and event delivery.
+void RunGuarded(const std::function<void()>& work);
 
 }  // namespace orovorirur::gui

@@ -3,6 +3,8 @@
 #include <QKeySequence>
 #include <QSignalBlocker>
 
+#include "qt/GuardedApplication.h"
+
 namespace orovorirur::gui {
 
 namespace {
@@ -56,7 +58,8 @@ void MirrorAction(QAction& action, Action& model) {
     a.setEnabled(model.Enabled());
     a.setVisible(model.Visible());
   });
-  QObject::connect(&action, &QAction::triggered, [&model] { model.Trigger(); });
+  QObject::connect(&action, &QAction::triggered,
+                   [&model] { RunGuarded([&] { model.Trigger(); }); });
 }
 
 void MirrorButton(QAbstractButton& button, Action& model) {
@@ -67,7 +70,8 @@ void MirrorButton(QAbstractButton& button, Action& model) {
     b.setEnabled(model.Enabled());
     b.setVisible(model.Visible());
   });
-  QObject::connect(&button, &QAbstractButton::clicked, [&model] { model.Trigger(); });
+  QObject::connect(&button, &QAbstractButton::clicked,
+                   [&model] { RunGuarded([&] { model.Trigger(); }); });
 }
 
 void MirrorCheckBox(QCheckBox& box, CheckBox& model) {
@@ -80,7 +84,7 @@ void MirrorCheckBox(QCheckBox& box, CheckBox& model) {
     b.setVisible(model.Visible());
   });
   QObject::connect(&box, &QCheckBox::clicked,
-                   [&model](bool checked) { model.UserToggle(checked); });
+                   [&model](bool checked) { RunGuarded([&] { model.UserToggle(checked); }); });
 }
 
 void MirrorComboBox(DropDownComboBox& combo, ComboBox& model) {
@@ -97,9 +101,10 @@ void MirrorComboBox(DropDownComboBox& combo, ComboBox& model) {
     c.setEnabled(model.Enabled());
     c.setVisible(model.Visible());
   });
-  QObject::connect(&combo, &QComboBox::activated, [&model](int index) { model.UserSelect(index); });
+  QObject::connect(&combo, &QComboBox::activated,
+                   [&model](int index) { RunGuarded([&] { model.UserSelect(index); }); });
   combo.OnDropDown = [&model] {
-    if (model.OnDropDown) model.OnDropDown();
+    if (model.OnDropDown) RunGuarded(model.OnDropDown);
   };
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "eventloop/HandOver.h"
+#include "qt/GuardedApplication.h"
 
 namespace orovorirur::gui {
 
@@ -15,7 +16,8 @@ class QtRepeatingTimer final : public RepeatingTimer {
   QtRepeatingTimer(std::chrono::milliseconds interval, Task onTick) {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(interval);
-    QObject::connect(&timer_, &QTimer::timeout, [onTick = std::move(onTick)] { onTick(); });
+    QObject::connect(&timer_, &QTimer::timeout,
+                     [onTick = std::move(onTick)] { RunGuarded(onTick); });
   }
   void SetEnabled(bool enabled) override {
     // QTimer::start restarts a running timer; an enabled timer must keep its period.
@@ -42,13 +44,14 @@ void QtEventLoop::ProcessEvents() {
 
 void QtEventLoop::Post(Task task) {
   QMetaObject::invokeMethod(
-      &receiver_, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+      &receiver_, [task = std::move(task)] { RunGuarded(task); }, Qt::QueuedConnection);
 }
 
 void QtEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {
   // At least `delay`: round up to Qt's whole milliseconds.
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay);
-  QTimer::singleShot(ms, Qt::PreciseTimer, &receiver_, [task = std::move(task)] { task(); });
+  QTimer::singleShot(ms, Qt::PreciseTimer, &receiver_,
+                     [task = std::move(task)] { RunGuarded(task); });
 }
 
 bool QtEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
