@@ -47,6 +47,23 @@ TEST_P(ShortcutTest, DisabledItemIgnoresItsShortcut) {
   EXPECT_EQ(runs, 0);
 }
 
+TEST_P(ShortcutTest, WorksWhateverControlHasTheFocus) {
+  const ShortcutCase& c = GetParam();
+  ShellFixture f;
+  ASSERT_TRUE(f.ShowActive());
+  int runs = 0;
+  (f.form().*c.item).SetHandler([&runs] { ++runs; });
+  const std::vector<QWidget*> focused{
+      f.Find<QWidget>(QStringLiteral("Avrisp")), f.Find<QWidget>(QStringLiteral("lbReadData")),
+      f.Find<QWidget>(QStringLiteral("cbCksel")), f.Find<QWidget>(QStringLiteral("LB1"))};
+  for (QWidget* widget : focused) {
+    ASSERT_NE(widget, nullptr);
+    widget->setFocus();
+    QTest::keyClick(widget, c.key, Qt::ControlModifier);
+  }
+  EXPECT_EQ(runs, static_cast<int>(focused.size()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shortcuts, ShortcutTest,
     ::testing::Values(ShortcutCase{Qt::Key_R, &MainWindowModel::ReadFlash1, "ReadFlash1"},

@@ -9,6 +9,7 @@
 
 #include "qt/ListFont.h"
 #include "qt/MainMenu.h"
+#include "qt/MenuShortcutsFirst.h"
 #include "qt/Mirror.h"
 #include "qt/SettingsBand.h"
 #include "qt/ToolStrip.h"
@@ -36,6 +37,7 @@ MainWindow::MainWindow(MainWindowModel& form) {
 
   BuildStatusBar(form);
   MirrorForm(form.Form1);
+  new MenuShortcutsFirst(*this);
 }
 
 QWidget* MainWindow::BuildScopeBand(MainWindowModel& form, QWidget* parent) {
