@@ -36,7 +36,7 @@ AboutWindow::AboutWindow(Window& model)
   lines->addWidget(NewLine(QStringLiteral("Tbilisi, Georgia"), group));
   lines->addWidget(NewLine(QStringLiteral("2024"), group));
 
-  // Looks like a link, as the original notice does, but opens nothing.
+  // Styled as a link so it reads as an address; clicking it opens nothing.
   QLabel* contact = NewLine(QStringLiteral("orovorirur@example.org"), group);
   contact->setObjectName(QStringLiteral("Contact"));
   QFont underlined = contact->font();

@@ -17,12 +17,7 @@ Shell::Shell(TForm1Options options)
       about_(std::make_unique<AboutWindow>(form1_.form.TForm4)),
       eeprom_view_(std::make_unique<BufferView>(form1_.form.TForm6, BufferView::Kind::kEeprom)) {
   dialogs_.SetParent(main_.get());
-  for (MirroredWindow* window :
-       {static_cast<MirroredWindow*>(flash_view_.get()),
-        static_cast<MirroredWindow*>(progress_.get()), static_cast<MirroredWindow*>(about_.get()),
-        static_cast<MirroredWindow*>(eeprom_view_.get())}) {
-    dialogs_.AddWindow(*window);
-  }
+  for (MirroredWindow* window : OtherWindows()) dialogs_.AddWindow(*window);
   main_->OnCloseQuery = [this] { return CanClose(); };
   close_retry_.setInterval(kCloseRetryInterval);
   connect(&close_retry_, &QTimer::timeout, this, &Shell::RetryClose);
@@ -34,6 +29,10 @@ Shell::~Shell() {
   // The reader thread may be waiting to hand over bytes: let it go before the port closes.
   loop_.Shutdown();
   form1_.FormDestroy();
+}
+
+std::vector<MirroredWindow*> Shell::OtherWindows() const {
+  return {flash_view_.get(), progress_.get(), about_.get(), eeprom_view_.get()};
 }
 
 void Shell::Show() {
@@ -53,11 +52,7 @@ bool Shell::CanClose() {
   close_retry_.stop();
   form1_.form.Form1.Close();
   form1_.FormDestroy();
-  for (QWidget* window :
-       {static_cast<QWidget*>(flash_view_.get()), static_cast<QWidget*>(progress_.get()),
-        static_cast<QWidget*>(about_.get()), static_cast<QWidget*>(eeprom_view_.get())}) {
-    window->hide();
-  }
+  for (MirroredWindow* window : OtherWindows()) window->hide();
   emit Finished();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "form/TForm1.h"
 #include "qt/AboutWindow.h"
@@ -45,6 +46,8 @@ class Shell : public QObject {
  private:
   bool CanClose();
   void RetryClose();
+  // Every window but the main one.
+  std::vector<MirroredWindow*> OtherWindows() const;
 
   QtEventLoop loop_;
   QtDialogs dialogs_;
