@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QShowEvent>
 
 #include "qt/Mirror.h"
 
@@ -16,6 +17,13 @@ MirroredWindow::MirroredWindow(Window& model, Qt::WindowFlags flags)
 void MirroredWindow::closeEvent(QCloseEvent* event) {
   model_.Close();
   QWidget::closeEvent(event);
+}
+
+void MirroredWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous() && anchor_ && anchor_->isVisible()) {
+    move(anchor_->frameGeometry().center() - frameGeometry().center() + pos());
+  }
+  QWidget::showEvent(event);
 }
 
 void MirroredWindow::hideEvent(QHideEvent* event) {

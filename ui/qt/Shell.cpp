@@ -17,7 +17,10 @@ Shell::Shell(TForm1Options options)
       about_(std::make_unique<AboutWindow>(form1_.form.TForm4)),
       eeprom_view_(std::make_unique<BufferView>(form1_.form.TForm6, BufferView::Kind::kEeprom)) {
   dialogs_.SetParent(main_.get());
-  for (MirroredWindow* window : OtherWindows()) dialogs_.AddWindow(*window);
+  for (MirroredWindow* window : OtherWindows()) {
+    dialogs_.AddWindow(*window);
+    window->CenterOver(main_.get());
+  }
   main_->OnCloseQuery = [this] { return CanClose(); };
   close_retry_.setInterval(kCloseRetryInterval);
   connect(&close_retry_, &QTimer::timeout, this, &Shell::RetryClose);
