@@ -28,12 +28,18 @@ bool HandOverAndWait(const std::function<void(Task)>& post, Task task, std::stop
       if (state->abandoned) return;
       state->claimed = true;
     }
+    // Marks the hand-over done even when the task throws, so the waiting thread is released.
+    struct MarkDone {
+      HandOverState& state;
+      ~MarkDone() {
+        {
+          std::lock_guard lock(state.mutex);
+          state.done = true;
+        }
+        state.done_changed.notify_all();
+      }
+    } mark_done{*state};
     task();
-    {
-      std::lock_guard lock(state->mutex);
-      state->done = true;
-    }
-    state->done_changed.notify_all();
   });
 
   // Registered before the lock is taken: it runs at once when the loop is already shut down.

@@ -1,5 +1,7 @@
 #include "eventloop/PendingEvents.h"
 
+#include <exception>
+
 namespace orovorirur {
 
 void PendingEvents::TakeReady(TimePoint now, std::vector<Task>& ready) {
@@ -20,6 +22,18 @@ std::optional<PendingEvents::TimePoint> PendingEvents::NextDeadline() const {
     next = delayed_.begin()->first;
   }
   return next;
+}
+
+void RunAll(std::vector<Task>& tasks) {
+  std::exception_ptr first;
+  for (auto& task : tasks) {
+    try {
+      task();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
 }
 
 }  // namespace orovorirur

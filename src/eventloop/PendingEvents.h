@@ -33,4 +33,8 @@ class PendingEvents {
   TimerSet timers_;
 };
 
+// Runs every task in order. A task that throws does not cost the others their turn: the first
+// exception is rethrown once all have run.
+void RunAll(std::vector<Task>& tasks);
+
 }  // namespace orovorirur

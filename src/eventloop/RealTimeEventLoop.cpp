@@ -26,7 +26,7 @@ void RealTimeEventLoop::ProcessEvents() {
       }
     }
   }
-  for (auto& task : ready) task();
+  RunAll(ready);
 }
 
 void RealTimeEventLoop::Post(Task task) {

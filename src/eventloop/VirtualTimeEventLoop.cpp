@@ -33,7 +33,7 @@ void VirtualTimeEventLoop::ProcessEvents() {
       }
     }
   }
-  for (auto& task : ready) task();
+  RunAll(ready);
 }
 
 void VirtualTimeEventLoop::Post(Task task) {

@@ -86,3 +86,28 @@ TEST(RealTimeEventLoop, WaitingForTicksDoesNotSpin) {
 
 }  // namespace
 }  // namespace orovorirur
+
+namespace orovorirur {
+namespace {
+
+TEST(RealTimeEventLoop, AHandOverThatThrowsStillReleasesItsCaller) {
+  RealTimeEventLoop loop;
+  std::atomic<bool> released{false};
+  std::thread reader([&] {
+    loop.InvokeAndWait([] { throw std::runtime_error("handler failed"); }, std::stop_token{});
+    released = true;
+  });
+  bool thrown = false;
+  while (!thrown) {
+    try {
+      loop.ProcessEvents();
+    } catch (const std::runtime_error&) {
+      thrown = true;
+    }
+  }
+  reader.join();
+  EXPECT_TRUE(released.load());
+}
+
+}  // namespace
+}  // namespace orovorirur
