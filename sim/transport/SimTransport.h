@@ -56,7 +56,7 @@ class SimTransport final : public Transport {
   int OpenCount() const { return opens_; }
   int CloseCount() const { return closes_; }
   // The hang-up fault struck: later writes vanish and fail.
-  bool HungUp() const { return model_.HungUp(); }
+  bool HungUp() const override { return model_.HungUp(); }
 
   // Replaces the clock chosen at construction (the loop's virtual time, or the steady clock).
   void SetClock(Clock clock) { clock_ = std::move(clock); }

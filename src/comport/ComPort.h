@@ -45,7 +45,7 @@ class TComPort final : public Transport {
   void ApplyComProp();
 
   // True once the reader saw the device hang up (USB unplugged, far side of a pty closed).
-  bool HungUp() const;
+  bool HungUp() const override;
 
   TComProp ComProp;
 

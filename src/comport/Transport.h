@@ -36,6 +36,10 @@ class Transport {
   // Accepted only while closed and when non-zero.
   virtual void SetInBufSize(std::uint32_t size) = 0;
 
+  // True once the device went away while open (USB unplugged): later writes fail, nothing
+  // arrives.
+  virtual bool HungUp() const { return false; }
+
   // Why the last Open failed: the OS error number (0 when it did not fail) and its text.
   virtual int LastOpenErrno() const = 0;
   virtual std::string LastOpenError() const = 0;

@@ -42,6 +42,9 @@ bool Connection::OpenPort() {
 }
 
 void Connection::ClosePort() {
+  if (link_.Port().Connected() && link_.Port().HungUp()) {
+    form_.lbReadData.Add("Port " + link_.Port().PortName() + ": the device went away (unplugged?)");
+  }
   link_.Port().Close();
   link_.Port().SetReaderActive(false);
   form_.cbPort.SetEnabled(true);

@@ -229,3 +229,22 @@ TEST(Connection, TwoCommandsInARowEachOpenAndCloseThePort) {
 
 }  // namespace
 }  // namespace orovorirur
+
+namespace orovorirur {
+namespace {
+
+TEST(Connection, ADeviceThatGoesAwayIsNamedWhenThePortCloses) {
+  sim::SimOptions options;
+  options.hang_up_after_bytes = 3;  // during the handshake
+  testing::FormFixture f(options);
+  f.dialogs.answers = {Answer::kYes};
+  f.form().EraseChip1.Trigger();
+  EXPECT_EQ(f.dialogs.messages,
+            std::vector<std::string>{"ZELMAR ISP Programmer:\rDo Not Response !!"});
+  ASSERT_FALSE(f.Log().empty());
+  EXPECT_EQ(f.Log().back(), "Port /dev/ttyUSB0: the device went away (unplugged?)");
+  EXPECT_FALSE(f.port->Connected());
+}
+
+}  // namespace
+}  // namespace orovorirur
