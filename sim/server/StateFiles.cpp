@@ -1,7 +1,5 @@
 #include "sim/server/StateFiles.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -9,6 +7,9 @@
 #include <optional>
 #include <span>
 #include <system_error>
+
+#include "image/HexText.h"
+#include "image/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 
@@ -74,28 +75,18 @@ void LoadFuses(const fs::path& path, Atmega8& chip, std::vector<std::string>& wa
 }
 
 std::string Hex(std::uint8_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  return {'0', 'x', kDigits[value >> 4], kDigits[value & 0x0F]};
+  return "0x" + HexByte(value);
 }
 
-void WriteAtomically(const fs::path& path, std::string_view contents) {
-  const fs::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw fs::filesystem_error("cannot write", temporary,
-                                 std::make_error_code(std::errc::io_error));
-    }
+// Saved through a temporary file, so an interrupted save never leaves a torn state file.
+void WriteAtomically(const fs::path& path, std::span<const std::uint8_t> contents) {
+  if (const std::error_code error = WriteFileReplacing(path, contents)) {
+    throw fs::filesystem_error("cannot save the state", path, error);
   }
-  fs::rename(temporary, path);
 }
 
-std::string_view AsText(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+void WriteAtomically(const fs::path& path, std::string_view text) {
+  WriteAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace
@@ -111,9 +102,9 @@ std::vector<std::string> LoadState(const fs::path& dir, ProgrammerModel& model) 
 
 void SaveState(const fs::path& dir, const ProgrammerModel& model) {
   fs::create_directories(dir);
-  WriteAtomically(dir / kFlashFile, AsText(model.Chip().Flash()));
-  WriteAtomically(dir / kEepromFile, AsText(model.Chip().Eeprom()));
-  WriteAtomically(dir / kSerialEepromFile, AsText(model.SerialEepromChip().Bytes()));
+  WriteAtomically(dir / kFlashFile, model.Chip().Flash());
+  WriteAtomically(dir / kEepromFile, model.Chip().Eeprom());
+  WriteAtomically(dir / kSerialEepromFile, model.SerialEepromChip().Bytes());
   const Atmega8& chip = model.Chip();
   WriteAtomically(dir / kFusesFile, "lfuse=" + Hex(chip.LowFuse()) + "\nhfuse=" +
                                         Hex(chip.HighFuse()) + "\nlock=" + Hex(chip.Lock()) + "\n");

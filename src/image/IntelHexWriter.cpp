@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "image/HexText.h"
+
 namespace orovorirur {
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
-
 void AppendByte(std::string& text, std::uint8_t byte, unsigned& sum) {
-  text += kDigits[byte >> 4];
-  text += kDigits[byte & 0x0F];
+  AppendHexByte(text, byte);
   sum += byte;
 }
 
@@ -32,8 +31,7 @@ std::string IntelHexText(std::span<const std::uint8_t> bytes, std::size_t bytesP
     AppendByte(text, static_cast<std::uint8_t>(at & 0xFF), sum);
     AppendByte(text, 0x00, sum);
     for (std::size_t i = 0; i < count; ++i) AppendByte(text, bytes[at + i], sum);
-    unsigned ignored = 0;
-    AppendByte(text, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)), ignored);
+    AppendHexByte(text, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
     text += '\n';
   }
   text += ":00000001FF\n";

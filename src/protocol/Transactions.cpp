@@ -1,23 +1,13 @@
 #include "protocol/Transactions.h"
 
+#include "image/HexText.h"
 #include "protocol/Commands.h"
 
 namespace orovorirur {
 
-namespace {
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-}  // namespace
-
 void AppendHexGroup(std::string& hex, std::uint8_t byte) {
-  const char group[3] = {' ', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
-  hex.append(group, 3);
+  hex.push_back(' ');
+  AppendHexByte(hex, byte);
 }
 
 std::string HexGroup(std::uint8_t byte) {
@@ -138,7 +128,7 @@ void CommandLink::PauseTicks(std::uint8_t ticks) {
 int CommandLink::ReceivedByte(int k) const {
   const std::size_t at = 3 * static_cast<std::size_t>(k - 1);
   if (k < 1 || at + 3 > ReceivedHex.size()) return -1;
-  return HexValue(ReceivedHex[at + 1]) * 16 + HexValue(ReceivedHex[at + 2]);
+  return HexPairValue(std::string_view(ReceivedHex).substr(at + 1, 2)).value_or(0);
 }
 
 }  // namespace orovorirur
