@@ -96,9 +96,14 @@ std::function<void()> TForm1::Command(std::function<void()> handler) {
       dialogs.Beep();
       return;
     }
-    command_running_ = true;
+    // Cleared however the handler ends: an error that escapes it must not lock out every later
+    // command.
+    struct Running {
+      bool& flag;
+      explicit Running(bool& f) : flag(f) { flag = true; }
+      ~Running() { flag = false; }
+    } running(command_running_);
     handler();
-    command_running_ = false;
   };
 }
 

@@ -23,7 +23,7 @@ bool Connection::OpenPort() {
       // The caller shows "Port not Opened"; the reason goes where it stays visible.
       const std::string reason =
           DescribeOpenFailure(DevicePathForPortName(name), port.LastOpenErrno());
-      form_.StatusBar.SetText("Port " + name + " not opened: " + reason);
+      form_.StatusBar.SetText(reason);
       form_.lbReadData.Add(reason);
     }
     return false;

@@ -272,11 +272,12 @@ TEST_P(Failure, EndsWithItsExitStatusAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, Failure,
     ::testing::Values(
-        FailureCase{"PortMissing",
-                    {},
-                    {"--port", "{dir}/no-such-tty", "info"},
-                    3,
-                    {"Port not Opened\n", "not opened: {dir}/no-such-tty: No such file"}},
+        FailureCase{
+            "PortMissing",
+            {},
+            {"--port", "{dir}/no-such-tty", "info"},
+            3,
+            {"Port not Opened\n", "{dir}/no-such-tty: No such file or directory (no such device"}},
         FailureCase{"ProgrammerSilent",
                     {"--silent-after", "0"},
                     {"info"},

@@ -138,5 +138,17 @@ TEST(StartUp, NestedCommandsAreRefusedWithABeep) {
   EXPECT_FALSE(f.form1->CommandRunning());
 }
 
+TEST(StartUp, ACommandThatFailsWithAnErrorDoesNotLockOutTheNext) {
+  testing::FormFixture f;
+  f.dialogs.fail_next_question = true;
+  EXPECT_THROW(f.form().EraseChip1.Trigger(), std::runtime_error);
+  EXPECT_FALSE(f.form1->CommandRunning());
+  f.dialogs.answers = {Answer::kYes};
+  f.form().EraseChip1.Trigger();
+  EXPECT_EQ(f.dialogs.questions.size(), 2u);
+  EXPECT_EQ(f.dialogs.beeps, 0);
+  EXPECT_EQ(f.CommandsAfterHandshake(), (std::vector<std::string>{"e", "L"}));
+}
+
 }  // namespace
 }  // namespace orovorirur

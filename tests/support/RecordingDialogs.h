@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class RecordingDialogs final : public Dialogs {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   Answer Ask(const std::string& text, Buttons buttons) override {
     questions.push_back({text, buttons});
+    if (fail_next_question) {
+      fail_next_question = false;
+      throw std::runtime_error("the question box failed");
+    }
     if (answers.empty()) return buttons == Buttons::kYesNo ? Answer::kNo : Answer::kAbort;
     const Answer answer = answers.front();
     answers.pop_front();
@@ -46,6 +51,8 @@ class RecordingDialogs final : public Dialogs {
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> open_files;
   std::deque<std::optional<std::string>> save_files;
+  // Makes the next question throw, as an error escaping a command would.
+  bool fail_next_question = false;
 
   std::vector<std::string> messages;
   std::vector<Question> questions;
