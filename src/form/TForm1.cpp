@@ -127,14 +127,14 @@ void TForm1::WireHandlers() {
   form.About1.SetHandler([this] { dialogs.ShowModal(form.TForm4); });
   form.Exit1.SetHandler([this] { form.Form1.Close(); });
 
-  const auto both = [this](std::vector<Action*> actions, std::function<void()> handler) {
+  const auto wire = [this](std::vector<Action*> actions, std::function<void()> handler) {
     auto command = Command(std::move(handler));
     for (Action* action : actions) action->SetHandler(command);
   };
-  both({&form.cbReadFl, &form.ReadFlash1}, [this] { flash_reader_.ReadFlash1Click(); });
-  both({&form.cbFlWr, &form.WriteFlash1}, [this] { flash_writer_.WriteFlash1Click(); });
-  both({&form.VerifuProgramFlash1}, [this] { flash_writer_.VerifuProgramFlash1Click(); });
-  both({&form.cbErase, &form.EraseChip1}, [this] { chip_eraser_.cbEraseClick(); });
+  wire({&form.cbReadFl, &form.ReadFlash1}, [this] { flash_reader_.ReadFlash1Click(); });
+  wire({&form.cbFlWr, &form.WriteFlash1}, [this] { flash_writer_.WriteFlash1Click(); });
+  wire({&form.VerifuProgramFlash1}, [this] { flash_writer_.VerifuProgramFlash1Click(); });
+  wire({&form.cbErase, &form.EraseChip1}, [this] { chip_eraser_.cbEraseClick(); });
 
   // Operations not built yet: each proves the connection and says so.
   const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
@@ -148,7 +148,7 @@ void TForm1::WireHandlers() {
       {{&form.BitBtn1}, "BitBtn1"},
   };
   for (const auto& [actions, what] : pending) {
-    both(actions, [this, what = what] { ConnectionCheck(what); });
+    wire(actions, [this, what = what] { ConnectionCheck(what); });
   }
 }
 

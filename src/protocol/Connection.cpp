@@ -34,7 +34,6 @@ bool Connection::OpenPort() {
   port.SetReaderActive(true);
   form_.cbPort.SetEnabled(false);
   link_.Timer1().SetEnabled(true);
-  if (OnPortOpened) OnPortOpened();
   link_.TickCount = 0;
   while (link_.TickCount < kSettleTicks) link_.PumpMessages();
   link_.Timer1().SetEnabled(false);

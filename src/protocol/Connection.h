@@ -18,9 +18,6 @@ class Connection {
   // True when the programmer answered "b" with block support at the last handshake.
   bool BlockFlag = false;
 
-  // Runs after every successful open, before the settle wait (the scope prepares its trace).
-  std::function<void()> OnPortOpened;
-
   bool OpenPort();
   void ClosePort();
   void UpdatePortControls();

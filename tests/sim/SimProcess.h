@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/Spawn.h"
 
 namespace orovorirur::sim::testing {
 
@@ -29,19 +29,17 @@ class SimProcess {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<std::string> argv_strings{OROVORIRUR_SIM_PROGRAM};
-    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : argv_strings) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    try {
+      pid_ = orovorirur::testing::SpawnProgram(OROVORIRUR_SIM_PROGRAM, args, actions);
+    } catch (...) {
+      posix_spawn_file_actions_destroy(&actions);
+      ::close(out[0]);
+      ::close(out[1]);
+      throw;
+    }
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     stdout_ = out[0];
-    if (spawned != 0) {
-      pid_ = -1;
-      throw std::runtime_error("cannot start " + argv_strings[0]);
-    }
     device_path_ = ReadLine(startLimit);
   }
   ~SimProcess() {
