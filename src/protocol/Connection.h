@@ -2,7 +2,6 @@
 // Opening and closing the port around every command, the identification handshake, and the two
 // small reads that fill the device panel.
 
-#include <functional>
 #include <string>
 
 #include "protocol/Transactions.h"
