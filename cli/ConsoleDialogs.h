@@ -1,15 +1,13 @@
 #pragma once
 // The core's dialogs on a terminal: message boxes and error texts go to stderr word for word,
 // questions are answered by an Answerer, and the file dialogs return the file named on the
-// command line. Everything shown is recorded, so the exit status can be decided from it.
+// command line.
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/Answerer.h"
 #include "cli/Console.h"
-#include "cli/Shown.h"
 #include "ui/Dialogs.h"
 
 namespace orovorirur::cli {
@@ -21,8 +19,6 @@ class ConsoleDialogs final : public Dialogs {
   // The answer to the next open or save dialog; a dialog nobody offered a file for is cancelled.
   void OfferOpenFile(std::string path) { open_file_ = std::move(path); }
   void OfferSaveFile(std::string path) { save_file_ = std::move(path); }
-
-  const std::vector<Shown>& ShownSoFar() const { return shown_; }
 
   void ShowMessage(const std::string& text) override;
   Answer Ask(const std::string& text, Buttons buttons) override;
@@ -38,7 +34,6 @@ class ConsoleDialogs final : public Dialogs {
   Answerer answerer_;
   std::optional<std::string> open_file_;
   std::optional<std::string> save_file_;
-  std::vector<Shown> shown_;
 };
 
 }  // namespace orovorirur::cli

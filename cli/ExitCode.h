@@ -16,6 +16,9 @@ enum class ExitCode : int {
   kVerify = 5,      // the chip does not hold what was written or compared
   kFile = 6,        // a file could not be read or written, or holds no usable image
   kRefused = 7,     // a confirmation was answered No
+  // Stopped by a signal: 128 + its number, as shells report it.
+  kInterrupted = 130,  // SIGINT (Ctrl+C)
+  kTerminated = 143,   // SIGTERM
 };
 
 struct ExitCodeMeaning {
@@ -23,7 +26,7 @@ struct ExitCodeMeaning {
   std::string_view meaning;
 };
 
-inline constexpr std::array<ExitCodeMeaning, 8> kExitCodeMeanings{{
+inline constexpr std::array<ExitCodeMeaning, 10> kExitCodeMeanings{{
     {ExitCode::kOk, "success"},
     {ExitCode::kFailure, "any other failure"},
     {ExitCode::kUsage, "usage error"},
@@ -32,6 +35,8 @@ inline constexpr std::array<ExitCodeMeaning, 8> kExitCodeMeanings{{
     {ExitCode::kVerify, "verify mismatch: the chip differs from the file"},
     {ExitCode::kFile, "file error: cannot read or write it, not Intel HEX, empty or too large"},
     {ExitCode::kRefused, "a confirmation was answered No (see --yes)"},
+    {ExitCode::kInterrupted, "stopped by Ctrl+C (SIGINT) after leaving programming mode"},
+    {ExitCode::kTerminated, "stopped by SIGTERM after leaving programming mode"},
 }};
 
 inline int ToStatus(ExitCode code) {

@@ -1,12 +1,15 @@
 #include "cli/Session.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "chipops/ChipContext.h"
-#include "cli/Outcome.h"
+#include "cli/Summary.h"
 
 namespace orovorirur::cli {
 
@@ -15,7 +18,13 @@ namespace {
 TForm1Options FormOptions(const Request& request) {
   TForm1Options options;
   options.port = request.port;
+  // A failure's reason goes to stderr with the summary, not into the log on stdout.
+  options.show_failure_details = false;
   return options;
+}
+
+std::string Bytes(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
 }  // namespace
@@ -37,26 +46,53 @@ Session::Session(const Request& request, Console& console, Answerer answerer)
   }
 }
 
-ExitCode Session::Run() {
-  switch (request_.command) {
-    case Command::kInfo:
-      return Finish(Info());
-    case Command::kReadFlash:
-      return Finish(ReadFlash());
-    case Command::kWriteFlash:
-      return Finish(WriteFlash());
-    case Command::kVerifyFlash:
-      return Finish(VerifyFlash());
-    case Command::kErase:
-      return Finish(Erase());
-  }
-  return ExitCode::kUsage;
+void Session::RequestStop(int signal) {
+  stop_signal_.store(signal);
+  form1_.link().RequestStop();
+  loop_.Post([] {});  // wakes the main thread if it waits for something else
 }
 
-ExitCode Session::Info() {
-  if (const ExitCode code = Step([this] { form1_.connection().ReadDevicePanel(); });
-      code != ExitCode::kOk) {
-    return code;
+ExitCode Session::Run() {
+  const auto started = std::chrono::steady_clock::now();
+  Outcome outcome;
+  try {
+    switch (request_.command) {
+      case Command::kInfo:
+        outcome = Info();
+        break;
+      case Command::kReadFlash:
+        outcome = ReadFlash();
+        break;
+      case Command::kWriteFlash:
+        outcome = WriteFlash();
+        break;
+      case Command::kVerifyFlash:
+        outcome = VerifyFlash();
+        break;
+      case Command::kErase:
+        outcome = Erase();
+        break;
+    }
+  } catch (const std::exception& error) {
+    // What the desktop program's error handler would show.
+    dialogs_.ShowError(error.what());
+    outcome = Outcome::Failure(OutcomeKind::kFile, error.what());
+  }
+  const int signal = stop_signal_.load();
+  if (outcome.Succeeded() && signal == 0) {
+    console_.Err(SuccessSummary(done_, std::chrono::steady_clock::now() - started));
+  } else if (outcome.Succeeded()) {
+    console_.Err(done_ + ", although a stop was asked for");
+  } else {
+    console_.Err(FailureSummary(verb_, outcome));
+  }
+  return ExitCodeFor(outcome, signal);
+}
+
+Outcome Session::Info() {
+  verb_ = "info";
+  if (Outcome outcome = form1_.connection().ReadDevicePanel(); !outcome.Succeeded()) {
+    return outcome;
   }
   const MainWindowModel& form = form1_.form;
   // The device panel's rows, labelled as on screen, values exactly as shown there.
@@ -65,72 +101,101 @@ ExitCode Session::Info() {
                                                            {"SIGN", &form.Signature},
                                                            {"CAL.B", &form.Calibration}};
   for (const auto& [label, field] : rows) console_.Out(std::string(label) + "\t" + field->Text());
-  return ExitCode::kOk;
+  done_ = "identified the programmer and the ATmega8";
+  return Outcome::Success();
 }
 
-ExitCode Session::ReadFlash() {
-  if (const ExitCode code = Step(form1_.form.ReadFlash1); code != ExitCode::kOk) return code;
-  if (form1_.flashReadBytes.size() != static_cast<std::size_t>(kFlashBytes)) {
-    console_.Err("orovorirur-cli: the flash read ended after " +
-                 std::to_string(form1_.flashReadBytes.size()) + " bytes");
-    return ExitCode::kFailure;
-  }
+Outcome Session::ReadFlash() {
+  verb_ = "read";
+  if (Outcome writable = CheckOutputFile(); !writable.Succeeded()) return writable;
+  if (Outcome read = Step(form1_.form.ReadFlash1); !read.Succeeded()) return read;
+  done_ = "read " + Bytes(form1_.flashReadBytes.size()) + " of flash";
   if (!request_.output) {
     for (const std::string& line : form1_.form.TForm2.ListBox1.Lines()) console_.Out(line);
-    return ExitCode::kOk;
+    return Outcome::Success();
   }
+  verb_ = "save";
   dialogs_.OfferSaveFile(*request_.output);
-  return Step(form1_.form.SaveFlashRead1);
+  if (Outcome saved = Step(form1_.form.SaveFlashRead1); !saved.Succeeded()) return saved;
+  done_ += " and saved them to " + *request_.output;
+  return Outcome::Success();
 }
 
-ExitCode Session::WriteFlash() {
-  if (const ExitCode code = LoadFlashImage(); code != ExitCode::kOk) return code;
-  return Step(form1_.form.WriteFlash1);
+Outcome Session::WriteFlash() {
+  verb_ = "write";
+  if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
+  if (Outcome written = Step(form1_.form.WriteFlash1); !written.Succeeded()) {
+    if (written.step == "flash verify") verb_ = "verify";
+    return written;
+  }
+  done_ = "wrote and verified " + Bytes(FlashImageBytes()) + " of flash";
+  return Outcome::Success();
 }
 
-ExitCode Session::VerifyFlash() {
-  if (const ExitCode code = LoadFlashImage(); code != ExitCode::kOk) return code;
-  return Step(form1_.form.VerifuProgramFlash1);
+Outcome Session::VerifyFlash() {
+  verb_ = "verify";
+  if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
+  if (Outcome verified = Step(form1_.form.VerifuProgramFlash1); !verified.Succeeded()) {
+    return verified;
+  }
+  done_ = "verified " + Bytes(FlashImageBytes()) + " of flash";
+  return Outcome::Success();
 }
 
-ExitCode Session::Erase() {
-  return Step(form1_.form.EraseChip1);
+Outcome Session::Erase() {
+  verb_ = "erase";
+  if (Outcome erased = Step(form1_.form.EraseChip1); !erased.Succeeded()) return erased;
+  done_ = "erased the chip";
+  return Outcome::Success();
 }
 
-ExitCode Session::LoadFlashImage() {
+Outcome Session::LoadFlashImage() {
+  const std::string verb = std::exchange(verb_, "load");
   dialogs_.OfferOpenFile(request_.file);
-  if (const ExitCode code = Step(form1_.form.OpenFlashFile1); code != ExitCode::kOk) return code;
-  // The loader takes any file and leaves an invalid one as an empty image.
-  if (form1_.FlashImage.AddressWidth == 0) {
-    console_.Err("orovorirur-cli: \"" + request_.file + "\" is not a valid Intel HEX file");
-    return ExitCode::kFile;
-  }
-  return ExitCode::kOk;
+  Outcome loaded = Step(form1_.form.OpenFlashFile1);
+  if (loaded.Succeeded()) verb_ = verb;
+  return loaded;
 }
 
-ExitCode Session::Step(const Action& action) {
+Outcome Session::CheckOutputFile() const {
+  if (!request_.output) return Outcome::Success();
+  namespace fs = std::filesystem;
+  const fs::path path = *request_.output;
+  std::error_code error;
+  if (fs::exists(path, error)) {
+    // Without --yes or a person to ask, the question after the read would be answered No.
+    const bool would_ask = !request_.yes && !(request_.interactive && ::isatty(STDIN_FILENO));
+    if (would_ask) {
+      return Outcome::Failure(OutcomeKind::kRefused,
+                              *request_.output + " exists and would not be replaced");
+    }
+    if (::access(path.c_str(), W_OK) == 0) return Outcome::Success();
+  }
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, error)) {
+    return Outcome::Failure(OutcomeKind::kFile, "cannot save to " + *request_.output +
+                                                    ": no folder " + folder.string());
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return Outcome::Failure(OutcomeKind::kFile, "cannot save to " + *request_.output +
+                                                    ": the folder " + folder.string() +
+                                                    " is not writable");
+  }
+  return Outcome::Success();
+}
+
+Outcome Session::Step(const Action& action) {
   if (!action.Enabled() || !action.Visible() || !action.HasHandler()) {
-    console_.Err("orovorirur-cli: \"" + action.Caption() + "\" is not available for " +
-                 form1_.form.cbChip.Text());
-    return ExitCode::kFailure;
+    return Outcome::Failure(
+        OutcomeKind::kUsage,
+        "\"" + action.Caption() + "\" is not available for " + form1_.form.cbChip.Text());
   }
-  return Step([&action] { action.Trigger(); });
+  action.Trigger();
+  return form1_.LastOutcome();
 }
 
-ExitCode Session::Step(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    // What the desktop program's error handler would show.
-    dialogs_.ShowError(error.what());
-  }
-  return Classify(dialogs_.ShownSoFar());
-}
-
-ExitCode Session::Finish(ExitCode code) {
-  const std::string& status = form1_.form.StatusBar.Text();
-  if (code == ExitCode::kPort && !status.empty()) console_.Err(status);
-  return code;
+std::size_t Session::FlashImageBytes() const {
+  return static_cast<std::size_t>(std::min<std::int32_t>(form1_.FlashImage.DataCount, kFlashBytes));
 }
 
 }  // namespace orovorirur::cli

@@ -2,8 +2,10 @@
 // One run of the program: the main window object on a real-time loop with console dialogs, and
 // the requested command carried out through the same menu items the desktop program has.
 
-#include <functional>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <string>
 
 #include "cli/Answerer.h"
 #include "cli/CommandLine.h"
@@ -13,6 +15,7 @@
 #include "cli/ProgressBar.h"
 #include "eventloop/RealTimeEventLoop.h"
 #include "form/TForm1.h"
+#include "ui/Outcome.h"
 
 namespace orovorirur::cli {
 
@@ -22,22 +25,27 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // Carries out the command and ends with its summary line on stderr.
   ExitCode Run();
 
+  // Asks the running operation to stop at its next transaction (Ctrl+C). Any thread.
+  void RequestStop(int signal);
+
  private:
-  ExitCode Info();
-  ExitCode ReadFlash();
-  ExitCode WriteFlash();
-  ExitCode VerifyFlash();
-  ExitCode Erase();
+  Outcome Info();
+  Outcome ReadFlash();
+  Outcome WriteFlash();
+  Outcome VerifyFlash();
+  Outcome Erase();
 
   // Loads the command line's file through "Open Program (Flash) File".
-  ExitCode LoadFlashImage();
-  // Runs a menu item as a click would, then tells whether anything shown so far means failure.
-  ExitCode Step(const Action& action);
-  ExitCode Step(const std::function<void()>& handler);
-  // The port's own reason is only in the log and status bar; a failed open repeats it on stderr.
-  ExitCode Finish(ExitCode code);
+  Outcome LoadFlashImage();
+  // Before anything is read: whether -o can be written, so a long read is not wasted.
+  Outcome CheckOutputFile() const;
+  // Runs a menu item as a click would and returns how its command ended.
+  Outcome Step(const Action& action);
+  // The bytes of the flash image that a write or verify handles.
+  std::size_t FlashImageBytes() const;
 
   const Request& request_;
   Console& console_;
@@ -46,6 +54,11 @@ class Session {
   // Declared before the form, so the form (whose signals call it) goes first.
   std::optional<ProgressBar> progress_;
   TForm1 form1_;
+  std::atomic<int> stop_signal_{0};
+  // What a successful run did, for its summary ("wrote and verified 8192 bytes of flash").
+  std::string done_;
+  // The operation, for the summary of a failed run ("write", "read", "verify").
+  std::string verb_;
 };
 
 }  // namespace orovorirur::cli

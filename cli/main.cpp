@@ -8,6 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "cli/Interrupts.h"
 #include "cli/Session.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   }
   try {
     Session session(request, console, Answerer(request.yes, prompt ? &std::cin : nullptr));
+    // Watches Ctrl+C for as long as the session lives (it is the last to start, the first to go).
+    const InterruptWatcher interrupts([&session](int signal) { session.RequestStop(signal); });
     return ToStatus(session.Run());
   } catch (const std::exception& error) {
     console.Err(std::string("orovorirur-cli: ") + error.what());

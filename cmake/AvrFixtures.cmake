@@ -1,6 +1,7 @@
 # ATmega8 programs built with avr-gcc, for end-to-end tests that program a (simulated) chip.
 #
-#   orovorirur_avr_fixture(NAME name SOURCES file.c... [MCU atmega8] [F_CPU 1000000UL])
+#   orovorirur_avr_fixture(NAME name SOURCES file.c... [MCU atmega8] [F_CPU 1000000UL]
+#                          [LINK_FLAGS flag...])
 #
 # writes into ${CMAKE_BINARY_DIR}/avr/:
 #   name.elf
@@ -22,7 +23,7 @@ endif()
 set(OROVORIRUR_AVR_FIXTURE_DIR ${CMAKE_BINARY_DIR}/avr)
 
 function(orovorirur_avr_fixture)
-  cmake_parse_arguments(ARG "" "NAME;MCU;F_CPU" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;MCU;F_CPU" "SOURCES;LINK_FLAGS" ${ARGN})
   if(NOT OROVORIRUR_AVR_FIXTURES)
     return()
   endif()
@@ -43,7 +44,7 @@ function(orovorirur_avr_fixture)
     OUTPUT ${base}.elf ${base}.hex ${base}.eep.hex ${base}.flash.bin ${base}.eeprom.bin
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND ${OROVORIRUR_AVR_GCC} -mmcu=${ARG_MCU} -DF_CPU=${ARG_F_CPU} -Os -std=gnu99 -Wall
-            -o ${base}.elf ${sources}
+            ${ARG_LINK_FLAGS} -o ${base}.elf ${sources}
     COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O ihex -R .eeprom ${base}.elf ${base}.hex
     COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O binary -R .eeprom ${base}.elf ${base}.flash.bin
     COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O ihex -j .eeprom --set-section-flags=.eeprom=alloc,load

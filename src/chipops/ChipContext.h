@@ -3,6 +3,8 @@
 // controls, the modal services and the memory images. The main window object owns all of it.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "image/CH_Hex.h"
@@ -10,6 +12,7 @@
 #include "protocol/Transactions.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindowModel.h"
+#include "ui/Outcome.h"
 
 namespace orovorirur {
 
@@ -22,6 +25,28 @@ struct ChipContext {
   TCH_Hex& EepromImage;
   // The bytes of the last flash read, in memory order, beside its listing.
   std::vector<std::uint8_t>& FlashReadBytes;
+
+  // Why the last transfer routine returned false, noted where it failed; the handler that called
+  // it turns this into its outcome.
+  Outcome failure{};
+
+  // Notes a failure and returns false, so a routine can `return Fail(...)`.
+  bool Fail(OutcomeKind kind, std::optional<std::uint32_t> address = std::nullopt,
+            std::string detail = {}) {
+    failure = Outcome::Failure(kind, std::move(detail), address);
+    return false;
+  }
+  // A transaction at `address` failed: the programmer's fault, unless a stop was asked for.
+  bool FailTransaction(std::optional<std::uint32_t> address) {
+    return Fail(link.StopRequested() ? OutcomeKind::kInterrupted : OutcomeKind::kProgrammer,
+                address);
+  }
+  // Checked before each transaction of a long transfer: true (and noted) when a stop was asked.
+  bool StopAt(std::uint32_t address) {
+    if (!link.StopRequested()) return false;
+    Fail(OutcomeKind::kInterrupted, address);
+    return true;
+  }
 };
 
 inline constexpr int kFlashWords = 4096;

@@ -11,11 +11,16 @@ bool ChipEraser::ChipErase() {
   return false;
 }
 
-void ChipEraser::cbEraseClick() {
-  if (c_.dialogs.Ask(msg::kAskErase, Buttons::kYesNo) != Answer::kYes) return;
-  if (!c_.connection.BeginAvrCommand()) return;
-  if (!ChipErase()) c_.dialogs.ShowMessage(msg::kFlashEraseError);
+Outcome ChipEraser::cbEraseClick() {
+  if (c_.dialogs.Ask(msg::kAskErase, Buttons::kYesNo) != Answer::kYes) {
+    return Outcome::Failure(OutcomeKind::kRefused, "the erase was not confirmed");
+  }
+  if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
+  const bool erased = ChipErase();
+  if (!erased) c_.dialogs.ShowMessage(msg::kFlashEraseError);
   c_.connection.EndCommand();
+  if (erased) return Outcome::Success();
+  return Outcome::Failure(OutcomeKind::kProgrammer, "the programmer did not acknowledge the erase");
 }
 
 }  // namespace orovorirur

@@ -11,7 +11,7 @@ class ChipEraser {
   // Sends the erase command; closes the port when it is not acknowledged.
   bool ChipErase();
   // "Erase Chip".
-  void cbEraseClick();
+  Outcome cbEraseClick();
 
  private:
   ChipContext& c_;

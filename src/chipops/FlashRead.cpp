@@ -33,8 +33,13 @@ bool FlashReader::ReadFlashWords(int lastWord) {
   std::vector<std::uint8_t> line;
   bool ok = true;
   for (int w = 0; w <= lastWord; ++w) {
-    if (!SendAddress(w) || !c_.link.SendAndCollect(std::string(1, isp::kReadFlashWord), 6)) {
+    const auto byteAddress = static_cast<std::uint32_t>(2 * w);
+    if (c_.StopAt(byteAddress)) {
       ok = false;
+      break;
+    }
+    if (!SendAddress(w) || !c_.link.SendAndCollect(std::string(1, isp::kReadFlashWord), 6)) {
+      ok = c_.FailTransaction(byteAddress);
       break;
     }
     // The programmer answers the high byte first; memory holds the low byte first.
@@ -51,7 +56,10 @@ bool FlashReader::ReadFlashWords(int lastWord) {
     }
     if (w % 64 == 63) progress_.Set(w + 63);
   }
-  if (ok) c_.form.TForm2.ListBox1.SetItemIndex(0);
+  if (ok) {
+    c_.form.TForm2.ListBox1.SetItemIndex(0);
+    progress_.Complete();
+  }
   progress_.Finish();
   return ok;
 }
@@ -61,13 +69,18 @@ bool FlashReader::ReadFlashBlocks(int lastWord) {
   const int lastBlock = std::min(lastWord, kLastFlashWord) / kBlockWords;
   bool ok = true;
   for (int k = 0; k <= lastBlock; ++k) {
-    if (!SendAddress(kBlockWords * k)) {
+    const auto byteAddress = static_cast<std::uint32_t>(kBlockBytes * k);
+    if (c_.StopAt(byteAddress)) {
       ok = false;
+      break;
+    }
+    if (!SendAddress(kBlockWords * k)) {
+      ok = c_.FailTransaction(byteAddress);
       break;
     }
     c_.link.ClearReceived();
     if (!c_.link.SendAndCollect(kBlockReadFlash, 3 * kBlockBytes)) {
-      ok = false;
+      ok = c_.FailTransaction(byteAddress);
       break;
     }
     const auto* text = reinterpret_cast<const std::uint8_t*>(c_.link.ReceivedText.data());
@@ -81,18 +94,23 @@ bool FlashReader::ReadFlashBlocks(int lastWord) {
     c_.link.ClearReceived();
     progress_.Set(k + 1);
   }
-  if (ok) c_.form.TForm2.ListBox1.SetItemIndex(0);
+  if (ok) {
+    c_.form.TForm2.ListBox1.SetItemIndex(0);
+    progress_.Complete();
+  }
   progress_.Finish();
   return ok;
 }
 
-void FlashReader::ReadFlash1Click() {
-  if (!c_.connection.BeginAvrCommand()) return;
+Outcome FlashReader::ReadFlash1Click() {
+  if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   progress_.DisableWindows();
   const bool ok =
       c_.connection.BlockFlag ? ReadFlashBlocks(kLastFlashWord) : ReadFlashWords(kLastFlashWord);
   c_.connection.EndCommand();
-  if (!ok) c_.dialogs.ShowMessage(msg::kFlashReadError);
+  if (ok) return Outcome::Success();
+  c_.dialogs.ShowMessage(msg::kFlashReadError);
+  return c_.failure;
 }
 
 }  // namespace orovorirur

@@ -15,7 +15,7 @@ class FlashReader {
   bool ReadFlashWords(int lastWord);
   bool ReadFlashBlocks(int lastWord);
   // "Read Program (Flash)".
-  void ReadFlash1Click();
+  Outcome ReadFlash1Click();
 
  private:
   void BeginListing(int gaugeMaximum);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "image/ImageFit.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
 
@@ -15,6 +16,7 @@ constexpr int kVerifyBlockBytes = 256;
 const std::string kBlockLoadFlash = isp::Bytes({'B', 0x00, 0x40, 'F'});
 const std::string kBlockReadFlash = isp::Bytes({'g', 0x01, 0x00, 'F'});
 constexpr std::uint8_t kPagePauseTicks = 3;
+constexpr const char* kFlashMemory = "the 8 KB flash";
 
 std::string Address4(int address) {
   char text[16];
@@ -41,13 +43,18 @@ bool FlashWriter::WriteFlashPage(std::uint8_t low, std::uint8_t high) {
 
 bool FlashWriter::WriteFlashBlocks() {
   const std::int32_t count = c_.FlashImage.DataCount;
-  progress_.Begin("Write Falsh", count / 32);
   // As many blocks as the image has 32-byte pieces, but never past the last page of the flash.
   const int lastBlock = std::min(count / 32, kFlashWords / kFlashPageWords - 1);
+  progress_.Begin("Write Falsh", std::min(count / 32, lastBlock + 1));
+  programmed_end_ = 0;
   bool ok = true;
   std::string data(kWriteBlockBytes, '\0');
   for (int k = 0; ok && k <= lastBlock; ++k) {
     const int a = kFlashPageWords * k;
+    if (c_.StopAt(static_cast<std::uint32_t>(2 * a))) {
+      ok = false;
+      break;
+    }
     for (int i = 0; i < kWriteBlockBytes; ++i) {
       data[i] = static_cast<char>(c_.FlashImage.ByteAt(2 * a + 1 + i));
     }
@@ -56,19 +63,30 @@ bool FlashWriter::WriteFlashBlocks() {
       c_.link.Port().SendText(data);
       ok = c_.link.MatchHexPrefix(isp::kAckHex);
     }
-    if (ok) progress_.Set(k + 1);
+    if (!ok) {
+      c_.FailTransaction(static_cast<std::uint32_t>(2 * a));
+      break;
+    }
+    programmed_end_ = 2 * a + kWriteBlockBytes;
+    progress_.Set(k + 1);
   }
+  if (ok) progress_.Complete();
   progress_.Finish();
   return ok;
 }
 
 bool FlashWriter::WriteFlashWords() {
   const std::int32_t count = c_.FlashImage.DataCount;
-  progress_.Begin("Write Falsh", count);
   // DataCount + 1 words (the words past the image go as 0xFF), never past the last flash word.
   const int lastWord = std::min<std::int32_t>(count, kLastFlashWord);
+  progress_.Begin("Write Falsh", std::min(count, lastWord + 1));
+  programmed_end_ = 0;
   bool ok = true;
   for (int w = 0; ok && w <= lastWord; ++w) {
+    if (c_.StopAt(static_cast<std::uint32_t>(2 * w))) {
+      ok = false;
+      break;
+    }
     ok = SendAddress(w) &&
          SendByteAndAwaitAck(isp::kLoadFlashLow, c_.FlashImage.ByteAt(2 * w + 1)) &&
          SendByteAndAwaitAck(isp::kLoadFlashHigh, c_.FlashImage.ByteAt(2 * w + 2));
@@ -77,8 +95,12 @@ bool FlashWriter::WriteFlashWords() {
       const int page = w - (kFlashPageWords - 1);
       ok =
           WriteFlashPage(static_cast<std::uint8_t>(page % 256), static_cast<std::uint8_t>(w / 256));
-      if (ok) progress_.Set(w + 31);
+      if (ok) {
+        programmed_end_ = 2 * (w + 1);
+        progress_.Set(w + 31);
+      }
     }
+    if (!ok) c_.FailTransaction(static_cast<std::uint32_t>(2 * w));
   }
   if (ok) {
     // The page holding the words sent since the last page write.
@@ -87,22 +109,35 @@ bool FlashWriter::WriteFlashWords() {
     const int sent = std::min(lastWord + 1, kLastFlashWord);
     ok = WriteFlashPage(static_cast<std::uint8_t>(sent % 256),
                         static_cast<std::uint8_t>(sent / 256));
+    if (ok) {
+      programmed_end_ = 2 * (lastWord + 1);
+      progress_.Complete();
+    } else {
+      c_.FailTransaction(static_cast<std::uint32_t>(2 * sent));
+    }
   }
   progress_.Finish();
   return ok;
 }
 
 bool FlashWriter::VerifyFlashBlocks(std::int32_t count) {
-  progress_.Begin("Verify Falsh", count / kVerifyBlockBytes);
+  std::optional<std::uint32_t> mismatch;
   // count / 250 + 1 blocks as the program always read, but none past the end of the flash.
   const int lastBlock = std::min(count / 250, kFlashBytes / kVerifyBlockBytes - 1);
+  progress_.Begin("Verify Falsh", std::min(count / kVerifyBlockBytes, lastBlock + 1));
   bool ok = true;
   for (int k = 0; ok && k <= lastBlock; ++k) {
+    const auto blockAddress = static_cast<std::uint32_t>(kVerifyBlockBytes * k);
+    if (c_.StopAt(blockAddress)) {
+      ok = false;
+      break;
+    }
     ok = SendAddress(kVerifyBlockBytes / 2 * k);
     if (ok) {
       c_.link.ClearReceived();
       ok = c_.link.SendAndCollect(kBlockReadFlash, 3 * kVerifyBlockBytes);
     }
+    if (!ok) c_.FailTransaction(blockAddress);
     for (int b = 1; ok && b <= kVerifyBlockBytes; ++b) {
       const int image_index = kVerifyBlockBytes * k + b;
       const std::string read = c_.link.ReceivedHex.substr(3 * static_cast<std::size_t>(b - 1), 3);
@@ -112,13 +147,18 @@ bool FlashWriter::VerifyFlashBlocks(std::int32_t count) {
       const Answer answer = c_.dialogs.Ask("Writen Adress: " + address + ":" + expected + "\r" +
                                                "  Read Adress: " + address + ":" + read,
                                            Buttons::kAbortRetry);
+      // Retry goes on past the difference, which still fails the verify in the end.
+      if (!mismatch) mismatch = static_cast<std::uint32_t>(image_index - 1);
       ok = answer == Answer::kRetry;
+      if (!ok) c_.Fail(OutcomeKind::kMismatch, mismatch);
     }
     if (ok) {
       c_.link.ClearReceived();
-      progress_.Set(k);
+      progress_.Set(k + 1);
     }
   }
+  if (ok && mismatch) ok = c_.Fail(OutcomeKind::kMismatch, mismatch);
+  if (ok) progress_.Complete();
   progress_.Finish();
   return ok;
 }
@@ -135,26 +175,43 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
   c_.form.TForm2.window.SetCaption("Verify Flafh to Bufer");
   progress_.Begin("Verify Falsh", count / 2, /*resetProgress=*/false);
   const int lastWord = std::min(count / 2, kLastFlashWord);
+  std::optional<std::uint32_t> mismatch;
+  // Notes the first difference; false when the user stops the verify there.
+  const auto differs = [&](int byteAddress, const std::string& expected, const std::string& read,
+                           bool retryGoesOn) {
+    if (!mismatch) mismatch = static_cast<std::uint32_t>(byteAddress);
+    if (AskWordMismatch(byteAddress, expected, read, retryGoesOn)) return true;
+    return c_.Fail(OutcomeKind::kMismatch, mismatch);
+  };
   bool ok = true;
   for (int w = 0; ok && w <= lastWord; ++w) {
+    const auto byteAddress = static_cast<std::uint32_t>(2 * w);
+    if (c_.StopAt(byteAddress)) {
+      ok = false;
+      break;
+    }
     ok = SendAddress(w);
     if (ok) {
       c_.link.ClearReceived();
       ok = c_.link.SendAndCollect(std::string(1, isp::kReadFlashWord), 6);
     }
-    if (!ok) break;
+    if (!ok) {
+      c_.FailTransaction(byteAddress);
+      break;
+    }
     // Both bytes of the word, by value; the reply carries the high byte first.
     const std::string readLow = c_.link.ReceivedHex.substr(4, 2);
     const std::string readHigh = c_.link.ReceivedHex.substr(1, 2);
     const std::string expectedLow = c_.FlashImage.HexAt(2 * w + 1);
     const std::string expectedHigh = c_.FlashImage.HexAt(2 * w + 2);
-    if (readLow != expectedLow) ok = AskWordMismatch(2 * w, expectedLow, readLow, false);
-    if (ok && readHigh != expectedHigh) {
-      ok = AskWordMismatch(2 * w + 1, expectedHigh, readHigh, true);
-    }
+    if (readLow != expectedLow) ok = differs(2 * w, expectedLow, readLow, false);
+    if (ok && readHigh != expectedHigh) ok = differs(2 * w + 1, expectedHigh, readHigh, true);
     if (ok) progress_.Set(w);
   }
+  // A difference the user went past still means the chip does not hold the image.
+  if (ok && mismatch) ok = c_.Fail(OutcomeKind::kMismatch, mismatch);
   if (ok) {
+    progress_.Complete();
     progress_.Finish();
     return true;
   }
@@ -165,46 +222,67 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
   return false;
 }
 
-void FlashWriter::WriteFlash1Click() {
-  const std::int32_t count = c_.FlashImage.DataCount;
-  if (count == 0 || count > kFlashBytes) {
+Outcome FlashWriter::CheckImageFits(std::int32_t count) {
+  if (count == 0) {
     c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
-    return;
+    return Outcome::Failure(OutcomeKind::kFile,
+                            "the flash image is empty: open a flash file first");
   }
-  if (!c_.connection.BeginAvrCommand()) return;
+  if (count > kFlashBytes) {
+    c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
+    return Outcome::Failure(OutcomeKind::kFile,
+                            DescribeOverflow(c_.FlashImage, kFlashBytes, kFlashMemory));
+  }
+  return Outcome::Success();
+}
+
+std::string FlashWriter::WrittenSoFar() const {
+  if (programmed_end_ == 0) return "the chip is erased; nothing was written";
+  return "the chip is erased and written up to " +
+         HexAddress(static_cast<std::uint32_t>(programmed_end_ - 1));
+}
+
+Outcome FlashWriter::WriteFlash1Click() {
+  const std::int32_t count = c_.FlashImage.DataCount;
+  if (Outcome fits = CheckImageFits(count); !fits.Succeeded()) return fits;
+  if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   if (!eraser_.ChipErase()) {
     c_.dialogs.ShowMessage(msg::kFlashEraseError);
     c_.connection.ClosePort();
-    return;
+    return Outcome::Failure(OutcomeKind::kProgrammer,
+                            "the programmer did not acknowledge the erase");
   }
   progress_.DisableWindows();
   const bool block = c_.connection.BlockFlag;
   if (!(block ? WriteFlashBlocks() : WriteFlashWords())) {
+    Outcome failed = c_.failure;
+    failed.detail = failed.kind == OutcomeKind::kInterrupted
+                        ? WrittenSoFar()
+                        : "the programmer did not answer, or answered wrongly; " + WrittenSoFar();
+    failed.step = "flash write";
     c_.connection.EndCommand();
     c_.dialogs.ShowMessage(msg::kFlashWriteError);
-    return;
+    return failed;
   }
-  if (block) {
-    const bool verified = VerifyFlashBlocks(count);
-    c_.connection.EndCommand();
-    if (!verified) c_.dialogs.ShowMessage(msg::kFlashVerifyError);
-  } else {
-    VerifyFlashWords(count);  // reports a mismatch itself
-    c_.connection.EndCommand();
-  }
+  const bool verified = block ? VerifyFlashBlocks(count) : VerifyFlashWords(count);
+  Outcome outcome = verified ? Outcome::Success() : c_.failure;
+  if (!verified) outcome.step = "flash verify";
+  c_.connection.EndCommand();
+  // The word path's verify has reported a failure itself.
+  if (!verified && block) c_.dialogs.ShowMessage(msg::kFlashVerifyError);
+  return outcome;
 }
 
-void FlashWriter::VerifuProgramFlash1Click() {
+Outcome FlashWriter::VerifuProgramFlash1Click() {
   const std::int32_t count = c_.FlashImage.DataCount;
-  if (count == 0) {
-    c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
-    return;
-  }
-  if (!c_.connection.BeginAvrCommand()) return;
+  if (Outcome fits = CheckImageFits(count); !fits.Succeeded()) return fits;
+  if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   progress_.DisableWindows();
   const bool ok = c_.connection.BlockFlag ? VerifyFlashBlocks(count) : VerifyFlashWords(count);
+  const Outcome outcome = ok ? Outcome::Success() : c_.failure;
   c_.connection.EndCommand();
   if (!ok) c_.dialogs.ShowMessage(msg::kFlashVerifyError);
+  return outcome;
 }
 
 }  // namespace orovorirur

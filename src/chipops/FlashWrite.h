@@ -4,6 +4,7 @@
 // words, one "R" per word read back).
 
 #include <cstdint>
+#include <string>
 
 #include "chipops/ChipContext.h"
 #include "chipops/ChipErase.h"
@@ -26,9 +27,15 @@ class FlashWriter {
   bool WriteFlashPage(std::uint8_t low, std::uint8_t high);
 
   // "Write Program (Flash)": erase, write, verify.
-  void WriteFlash1Click();
+  Outcome WriteFlash1Click();
   // "Verify Program Flash".
-  void VerifuProgramFlash1Click();
+  Outcome VerifuProgramFlash1Click();
+
+  // The refusal of an empty image or one that does not fit the flash ("Bufer Empty ..."), with
+  // the reason; success when the image can be written or compared.
+  Outcome CheckImageFits(std::int32_t count);
+  // What the chip holds after a write that stopped: "the chip is erased and written up to ...".
+  std::string WrittenSoFar() const;
 
  private:
   bool SendAddress(int wordAddress);
@@ -40,6 +47,8 @@ class FlashWriter {
   ChipContext& c_;
   Progress progress_;
   ChipEraser eraser_;
+  // Bytes from address 0 that the last write programmed (whole pages acknowledged).
+  int programmed_end_ = 0;
 };
 
 }  // namespace orovorirur

@@ -24,6 +24,11 @@ class Progress {
     form_.TForm3.Show();
   }
   void Set(int progress) { form_.Gauge1.SetProgress(progress); }
+  // A transfer that ran to its end shows a full gauge, however its steps fell.
+  void Complete() {
+    if (form_.Gauge1.MaxValue() <= 0) form_.Gauge1.SetMaxValue(1);
+    form_.Gauge1.SetProgress(form_.Gauge1.MaxValue());
+  }
   // Enables both windows again and closes the progress window.
   void Finish() {
     form_.Form1.SetEnabled(true);

@@ -29,16 +29,17 @@ std::error_code SaveFlashBytes(const std::filesystem::path& path,
       path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void SaveFlashReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes) {
+Outcome SaveFlashReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes) {
   if (bytes.empty()) {
     dialogs.ShowMessage(kNothingReadYet);
-    return;
+    return Outcome::Failure(OutcomeKind::kUsage, kNothingReadYet);
   }
   const auto path = ChooseFileToSave(dialogs, kFlashReadFilter);
-  if (!path) return;
+  if (!path) return SaveNotChosen();
   if (const std::error_code error = SaveFlashBytes(*path, bytes)) {
-    dialogs.ShowError(CannotCreateText(*path, error));
+    return SaveFailed(dialogs, *path, error);
   }
+  return Outcome::Success();
 }
 
 }  // namespace orovorirur

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/Dialogs.h"
+#include "ui/Outcome.h"
 
 namespace orovorirur {
 
@@ -19,6 +20,6 @@ std::error_code SaveFlashBytes(const std::filesystem::path& path,
                                const std::vector<std::uint8_t>& bytes);
 
 // "Save Flash Read As": asks for a name, and before replacing an existing file whether to.
-void SaveFlashReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes);
+Outcome SaveFlashReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace orovorirur

@@ -90,7 +90,7 @@ void TForm1::SelectInitialPort() {
   if (pick != names.end()) form.cbPort.SetItemIndex(static_cast<int>(pick - names.begin()));
 }
 
-std::function<void()> TForm1::Command(std::function<void()> handler) {
+std::function<void()> TForm1::Command(std::function<Outcome()> handler) {
   return [this, handler = std::move(handler)] {
     if (command_running_) {
       dialogs.Beep();
@@ -103,38 +103,57 @@ std::function<void()> TForm1::Command(std::function<void()> handler) {
       explicit Running(bool& f) : flag(f) { flag = true; }
       ~Running() { flag = false; }
     } running(command_running_);
-    handler();
+    last_outcome_ = Outcome::Failure(OutcomeKind::kFile, "the command ended in an error");
+    last_outcome_ = handler();
+    ExplainFailure(last_outcome_);
   };
 }
 
-void TForm1::ConnectionCheck(const std::string& what) {
-  if (!connection_->BeginAvrCommand()) return;
+void TForm1::ExplainFailure(Outcome& outcome) {
+  if (outcome.Succeeded() || outcome.kind == OutcomeKind::kRefused) return;
+  const std::string& went_away = connection_->DeviceWentAway();
+  if (!went_away.empty() && outcome.kind != OutcomeKind::kMismatch) {
+    outcome.detail = outcome.detail.empty() ? went_away : went_away + "; " + outcome.detail;
+  }
+  if (!options_.show_failure_details || outcome.detail.empty()) return;
+  form.StatusBar.SetText(outcome.detail);
+  // Why a file or a port was refused also stays in the log; the other reasons would only repeat
+  // what the log and the message already say.
+  if (outcome.kind == OutcomeKind::kFile || outcome.kind == OutcomeKind::kPortNotOpened) {
+    form.lbReadData.Add(outcome.detail);
+  }
+}
+
+Outcome TForm1::ConnectionCheck(const std::string& what) {
+  if (Outcome begun = connection_->BeginAvrCommand(); !begun.Succeeded()) return begun;
   form.lbReadData.Add(what + ": connected; this operation is not available yet");
   connection_->EndCommand();
+  return Outcome::Success();
 }
 
 void TForm1::WireHandlers() {
   form.cbCksel.OnChange = [this] { fuse_options_.cbCkselChange(); };
   form.cbPort.OnDropDown = [this] { RefreshPortList(); };
   form.OpenFlashFile1.SetHandler(
-      Command([this] { OpenFlashFile(dialogs, FlashImage, form.TForm2); }));
+      Command([this] { return OpenFlashFile(dialogs, FlashImage, form.TForm2); }));
   form.OpenEepromFile1.SetHandler(
-      Command([this] { OpenEepromFile(dialogs, EepromImage, form.TForm6); }));
-  form.SaveAsFile1.SetHandler(Command([this] { SaveFileAs(dialogs, serialEepromBuffer); }));
-  form.SaveFlashRead1.SetHandler(Command([this] { SaveFlashReadAs(dialogs, flashReadBytes); }));
+      Command([this] { return OpenEepromFile(dialogs, EepromImage, form.TForm6); }));
+  form.SaveAsFile1.SetHandler(Command([this] { return SaveFileAs(dialogs, serialEepromBuffer); }));
+  form.SaveFlashRead1.SetHandler(
+      Command([this] { return SaveFlashReadAs(dialogs, flashReadBytes); }));
   form.Flash1.SetHandler([this] { ShowImageView(dialogs, form.TForm2); });
   form.Eeprom1.SetHandler([this] { ShowImageView(dialogs, form.TForm6); });
   form.About1.SetHandler([this] { dialogs.ShowModal(form.TForm4); });
   form.Exit1.SetHandler([this] { form.Form1.Close(); });
 
-  const auto wire = [this](std::vector<Action*> actions, std::function<void()> handler) {
+  const auto wire = [this](std::vector<Action*> actions, std::function<Outcome()> handler) {
     auto command = Command(std::move(handler));
     for (Action* action : actions) action->SetHandler(command);
   };
-  wire({&form.cbReadFl, &form.ReadFlash1}, [this] { flash_reader_.ReadFlash1Click(); });
-  wire({&form.cbFlWr, &form.WriteFlash1}, [this] { flash_writer_.WriteFlash1Click(); });
-  wire({&form.VerifuProgramFlash1}, [this] { flash_writer_.VerifuProgramFlash1Click(); });
-  wire({&form.cbErase, &form.EraseChip1}, [this] { chip_eraser_.cbEraseClick(); });
+  wire({&form.cbReadFl, &form.ReadFlash1}, [this] { return flash_reader_.ReadFlash1Click(); });
+  wire({&form.cbFlWr, &form.WriteFlash1}, [this] { return flash_writer_.WriteFlash1Click(); });
+  wire({&form.VerifuProgramFlash1}, [this] { return flash_writer_.VerifuProgramFlash1Click(); });
+  wire({&form.cbErase, &form.EraseChip1}, [this] { return chip_eraser_.cbEraseClick(); });
 
   // Operations not built yet: each proves the connection and says so.
   const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
@@ -148,7 +167,7 @@ void TForm1::WireHandlers() {
       {{&form.BitBtn1}, "BitBtn1"},
   };
   for (const auto& [actions, what] : pending) {
-    wire(actions, [this, what = what] { ConnectionCheck(what); });
+    wire(actions, [this, what = what] { return ConnectionCheck(what); });
   }
 }
 

@@ -23,6 +23,7 @@
 #include "protocol/Transactions.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindowModel.h"
+#include "ui/Outcome.h"
 
 namespace orovorirur {
 
@@ -33,6 +34,9 @@ struct TForm1Options {
   std::function<void(std::vector<std::string>&)> fill_port_list;
   // A device to add to the port list and select (the --port option).
   std::optional<std::string> port;
+  // Whether a failed command's reason (its outcome's detail) goes to the status bar and the log.
+  // The command-line program prints it on stderr instead.
+  bool show_failure_details = true;
 };
 
 class TForm1 {
@@ -48,6 +52,8 @@ class TForm1 {
 
   // True while a command runs; another command started meanwhile is refused with a beep.
   bool CommandRunning() const { return command_running_; }
+  // How the last command that ran ended.
+  const Outcome& LastOutcome() const { return last_outcome_; }
 
   MainWindowModel form;
   Dialogs& dialogs;
@@ -69,12 +75,14 @@ class TForm1 {
   void RefreshPortList();
 
  private:
-  // Wraps a handler so that commands never nest.
-  std::function<void()> Command(std::function<void()> handler);
+  // Wraps a handler so that commands never nest, and keeps how it ended.
+  std::function<void()> Command(std::function<Outcome()> handler);
+  // Completes a failed outcome's reason and shows it where the options say.
+  void ExplainFailure(Outcome& outcome);
   void WireHandlers();
   void SelectInitialPort();
   // Until an operation is built its command only proves the connection: handshake and close.
-  void ConnectionCheck(const std::string& what);
+  Outcome ConnectionCheck(const std::string& what);
 
   TForm1Options options_;
   std::unique_ptr<Transport> port_;
@@ -87,6 +95,7 @@ class TForm1 {
   FlashWriter flash_writer_;
   bool command_running_ = false;
   bool created_ = false;
+  Outcome last_outcome_;
 };
 
 inline constexpr std::array<const char*, 6> kChipItems{"ATmega8", "24C01", "24C02",

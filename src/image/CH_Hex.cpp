@@ -9,6 +9,21 @@
 
 namespace orovorirur {
 
+namespace {
+
+// At least four upper-case hex digits.
+std::string HexAddressText(std::uint64_t address) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789ABCDEF"[address & 0xF]);
+    address >>= 4;
+  } while (address != 0);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  return digits;
+}
+
+}  // namespace
+
 std::error_code TCH_Hex::LoadFromFile(const std::filesystem::path& path) {
   const FileBytes file = ReadFileBytes(path);
   if (file.error) return file.error;
@@ -18,9 +33,15 @@ std::error_code TCH_Hex::LoadFromFile(const std::filesystem::path& path) {
 
 bool TCH_Hex::LoadFromText(std::string_view text) {
   Clear();
+  load_error_.clear();
   lines_ = SplitTextLines(text);
   if (Parse()) return true;
   Clear();
+  return false;
+}
+
+bool TCH_Hex::Refuse(std::string reason) {
+  load_error_ = std::move(reason);
   return false;
 }
 
@@ -33,23 +54,70 @@ void TCH_Hex::Clear() {
 }
 
 bool TCH_Hex::Parse() {
-  if (lines_.size() < 2) return false;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const auto record = ParseHexRecord(lines_[i]);
-    if (!record) return false;
+  if (lines_.empty()) return Refuse("the file is empty");
+  const auto at_line = [](std::size_t i) { return "line " + std::to_string(i + 1) + ": "; };
+  std::uint64_t base = 0;  // set by extended address records
+  bool ended = false;
+  for (std::size_t i = 0; i < lines_.size() && !ended; ++i) {
+    if (TrimControlsAndBlanks(lines_[i]).empty()) continue;
+    std::string why;
+    const auto record = ParseHexRecord(lines_[i], &why);
+    if (!record) return Refuse(at_line(i) + why);
     if (AddressWidth == 0) AddressWidth = record->addressWidth;
-    if (record->addressWidth != AddressWidth) return false;
-    if (record->type == kEndOfFileRecord) break;
-    if (record->type != kDataRecord || record->count == 0) return false;
-    if (record->address > static_cast<std::uint64_t>(kMaxDataCount - record->count)) return false;
-    spans_.push_back(
-        {static_cast<std::int32_t>(record->address), record->count, i, record->dataColumn});
+    if (record->addressWidth != AddressWidth) {
+      return Refuse(at_line(i) + "its address has " + std::to_string(record->addressWidth) +
+                    " bytes, the lines before have " + std::to_string(AddressWidth));
+    }
+    const std::string_view line = lines_[i];
+    switch (record->type) {
+      case kEndOfFileRecord:
+        ended = true;
+        continue;
+      case kStartSegmentAddressRecord:
+      case kStartLinearAddressRecord:
+        continue;  // where a program starts means nothing to a programmer
+      case kExtendedSegmentAddressRecord:
+      case kExtendedLinearAddressRecord: {
+        if (record->count != 2) {
+          return Refuse(at_line(i) + "an extended address record needs 2 data bytes");
+        }
+        const std::uint64_t value = *HexPairValue(line.substr(record->dataColumn, 2)) << 8 |
+                                    *HexPairValue(line.substr(record->dataColumn + 2, 2));
+        base = record->type == kExtendedSegmentAddressRecord ? value << 4 : value << 16;
+        continue;
+      }
+      case kDataRecord:
+        break;
+      default:
+        return Refuse(at_line(i) + "record type 0x" + HexByte(record->type) +
+                      " is not one of Intel HEX's");
+    }
+    if (record->count == 0) return Refuse(at_line(i) + "a data record without data");
+    const std::uint64_t address = base + record->address;
+    if (address > static_cast<std::uint64_t>(kMaxDataCount - record->count)) {
+      // avr-objcopy puts EEPROM data at 0x810000 unless told to move it to 0.
+      const bool eeprom_section = address >= 0x810000 && address < 0x820000;
+      return Refuse(at_line(i) + "data at 0x" + HexAddressText(address) +
+                    " lies beyond 1 MiB, far past any chip's memory" +
+                    (eeprom_section ? " (EEPROM data: make the file with avr-objcopy "
+                                      "--change-section-lma .eeprom=0)"
+                                    : ""));
+    }
+    spans_.push_back({static_cast<std::int32_t>(address), record->count, i, record->dataColumn});
   }
+  if (!ended) return Refuse("no end-of-file record: the file may be truncated");
+  if (lines_.size() < 2) return Refuse("the file holds nothing but its end-of-file record");
 
   std::sort(spans_.begin(), spans_.end(),
             [](const RecordSpan& a, const RecordSpan& b) { return a.start < b.start; });
   for (std::size_t i = 1; i < spans_.size(); ++i) {
-    if (spans_[i].start < spans_[i - 1].start + spans_[i - 1].length) return false;
+    if (spans_[i].start < spans_[i - 1].start + spans_[i - 1].length) {
+      const std::size_t first = std::min(spans_[i].line, spans_[i - 1].line);
+      const std::size_t second = std::max(spans_[i].line, spans_[i - 1].line);
+      return Refuse("line " + std::to_string(second + 1) + ": its data overlaps line " +
+                    std::to_string(first + 1) + "'s at 0x" +
+                    HexAddressText(static_cast<std::uint64_t>(spans_[i].start)));
+    }
   }
 
   DataCount = spans_.empty() ? 0 : spans_.back().start + spans_.back().length;
@@ -85,6 +153,17 @@ std::string TCH_Hex::FileHexAt(std::int32_t index) const {
   if (at >= span.start + span.length) return "00";
   return lines_[span.line].substr(span.dataColumn + 2 * static_cast<std::size_t>(at - span.start),
                                   2);
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> TCH_Hex::DataBeyond(
+    std::int32_t limit) const {
+  for (const RecordSpan& span : spans_) {
+    const std::int32_t end = span.start + span.length;
+    if (end <= limit) continue;
+    const std::int32_t first = std::max(span.start, limit);
+    return std::pair{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - 1)};
+  }
+  return std::nullopt;
 }
 
 std::uint8_t TCH_Hex::CollectRecord(std::string_view line) {

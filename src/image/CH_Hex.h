@@ -4,12 +4,15 @@
 // Data records are placed at their addresses: the byte at address a is image position a + 1
 // (positions count from 1). Gaps between records read 0xFF, DataCount is the end of the highest
 // record, records may come in any order, and records that overlap fail the load. Addresses are
-// the address field's bytes, big-endian, whatever the file's address width. An image is valid
-// when AddressWidth is not 0; a load that fails leaves it empty, so nothing stale or partial can
-// be written to a chip afterwards.
+// the address field's bytes, big-endian, whatever the file's address width, plus the base that
+// extended segment (02) and linear (04) address records set; start address records (03, 05) are
+// ignored. Blank lines are skipped, and the file must end with its end-of-file record, so a
+// truncated file never loads. An image is valid when AddressWidth is not 0; a load that fails
+// leaves it empty, so nothing stale or partial can be written to a chip afterwards, and says why.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -35,6 +38,9 @@ class TCH_Hex {
   std::error_code LoadFromFile(const std::filesystem::path& path);
   // Parses a file's contents; true when they form a valid image, else the image is emptied.
   bool LoadFromText(std::string_view text);
+  // Why the last load found no valid image ("line 31: checksum is 0x1F, expected 0x1E"); empty
+  // after a successful one.
+  const std::string& LoadError() const { return load_error_; }
 
   // The file's lines exactly as read, all of them (also any after the end record).
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -46,6 +52,10 @@ class TCH_Hex {
   // The two digits that stand for the byte at a 1-based position in the file, as written; "00"
   // when no record holds that position.
   std::string FileHexAt(std::int32_t index) const;
+
+  // The first and last address of the first stretch of record data at or beyond `limit` (a
+  // 0-based byte address), or nothing when every record ends below it.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> DataBeyond(std::int32_t limit) const;
 
   // The 8-bit sum of the byte pairs after a record line's colon: 0 for a record whose checksum
   // is right.
@@ -61,9 +71,12 @@ class TCH_Hex {
   };
 
   bool Parse();
+  // Notes why the load fails and returns false.
+  bool Refuse(std::string reason);
   void Clear();
 
   std::vector<std::string> lines_;
+  std::string load_error_;
   std::vector<RecordSpan> spans_;  // sorted by start, never overlapping
 };
 

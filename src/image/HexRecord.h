@@ -10,12 +10,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orovorirur {
 
 inline constexpr std::uint8_t kDataRecord = 0x00;
 inline constexpr std::uint8_t kEndOfFileRecord = 0x01;
+inline constexpr std::uint8_t kExtendedSegmentAddressRecord = 0x02;  // base = value * 16
+inline constexpr std::uint8_t kStartSegmentAddressRecord = 0x03;
+inline constexpr std::uint8_t kExtendedLinearAddressRecord = 0x04;  // base = value * 65536
+inline constexpr std::uint8_t kStartLinearAddressRecord = 0x05;
 
 struct HexRecord {
   std::uint8_t addressWidth = 0;
@@ -26,8 +31,9 @@ struct HexRecord {
   std::size_t dataColumn = 0;
 };
 
-// Nothing when the line is not a well-formed record.
-std::optional<HexRecord> ParseHexRecord(std::string_view line);
+// Nothing when the line is not a well-formed record; then `why`, when given, says what is wrong
+// ("checksum is 0x1F, expected 0x1E").
+std::optional<HexRecord> ParseHexRecord(std::string_view line, std::string* why = nullptr);
 
 // The 8-bit sum of the byte pairs after the leading colon (characters 2-3, 4-5, ... counted from
 // 1). Meant for lines already known to be hex there: a pair with another character counts 0 and a

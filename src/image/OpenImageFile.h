@@ -7,6 +7,7 @@
 #include "image/CH_Hex.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/Outcome.h"
 
 namespace orovorirur {
 
@@ -24,14 +25,16 @@ inline constexpr ImageViewKind kEepromViewKind{2, 512};
 // Asks for a file and loads it whatever its extension (anything that is not Intel HEX leaves an
 // empty image). A file that cannot be read goes to the error handler and changes nothing; else
 // the view lists the image. Unless that error happened, the caption then tells the file format,
-// also when the dialog was cancelled.
-void OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view, const ImageViewKind& kind);
+// also when the dialog was cancelled. A file that is not a valid image ends as a file error
+// whose detail says why; a cancelled dialog as refused.
+Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view,
+                      const ImageViewKind& kind);
 
-inline void OpenFlashFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& flashView) {
-  OpenImageFile(dialogs, image, flashView, kFlashViewKind);
+inline Outcome OpenFlashFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& flashView) {
+  return OpenImageFile(dialogs, image, flashView, kFlashViewKind);
 }
-inline void OpenEepromFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& eepromView) {
-  OpenImageFile(dialogs, image, eepromView, kEepromViewKind);
+inline Outcome OpenEepromFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& eepromView) {
+  return OpenImageFile(dialogs, image, eepromView, kEepromViewKind);
 }
 
 }  // namespace orovorirur

@@ -18,12 +18,23 @@ std::optional<std::string> ChooseFileToSave(Dialogs& dialogs, const std::string&
   return path;
 }
 
-void SaveFileAs(Dialogs& dialogs, const SerialEepromBuffer& buffer) {
+Outcome SaveFileAs(Dialogs& dialogs, const SerialEepromBuffer& buffer) {
   const auto path = ChooseFileToSave(dialogs, kSaveFileFilter);
-  if (!path) return;
+  if (!path) return SaveNotChosen();
   if (const std::error_code error = WriteFileReplacing(*path, buffer)) {
-    dialogs.ShowError(CannotCreateText(*path, error));
+    return SaveFailed(dialogs, *path, error);
   }
+  return Outcome::Success();
+}
+
+Outcome SaveFailed(Dialogs& dialogs, const std::string& path, const std::error_code& error) {
+  const std::string text = CannotCreateText(path, error);
+  dialogs.ShowError(text);
+  return Outcome::Failure(OutcomeKind::kFile, text);
+}
+
+Outcome SaveNotChosen() {
+  return Outcome::Failure(OutcomeKind::kRefused, "the file was not saved");
 }
 
 std::string CannotCreateText(const std::string& path, const std::error_code& error) {

@@ -19,15 +19,17 @@ bool Connection::OpenPort() {
   const std::string name = form_.cbPort.Text();
   if (!name.empty()) port.SetPortName(name);
   if (!port.Connected()) {
-    if (!name.empty() && port.LastOpenErrno() != 0) {
-      // The caller shows "Port not Opened"; the reason goes where it stays visible.
-      const std::string reason =
-          DescribeOpenFailure(DevicePathForPortName(name), port.LastOpenErrno());
-      form_.StatusBar.SetText(reason);
-      form_.lbReadData.Add(reason);
+    // The caller shows "Port not Opened"; the reason travels in the command's outcome.
+    if (name.empty()) {
+      open_failure_ = "no serial port is selected";
+    } else if (port.LastOpenErrno() != 0) {
+      open_failure_ = DescribeOpenFailure(DevicePathForPortName(name), port.LastOpenErrno());
+    } else {
+      open_failure_ = name + ": the port did not open";
     }
     return false;
   }
+  went_away_.clear();
   form_.StatusBar.SetText("Port " + name + " Open");
   port.SetQueueSizes();
   UpdatePortControls();
@@ -42,7 +44,8 @@ bool Connection::OpenPort() {
 
 void Connection::ClosePort() {
   if (link_.Port().Connected() && link_.Port().HungUp()) {
-    form_.lbReadData.Add("Port " + link_.Port().PortName() + ": the device went away (unplugged?)");
+    went_away_ = "Port " + link_.Port().PortName() + ": the device went away (unplugged?)";
+    form_.lbReadData.Add(went_away_);
   }
   link_.Port().Close();
   link_.Port().SetReaderActive(false);
@@ -56,7 +59,10 @@ void Connection::UpdatePortControls() {
 }
 
 bool Connection::ConnectProgrammer() {
-  auto fail = [this] {
+  char step = isp::kIdentify;
+  auto fail = [this, &step] {
+    handshake_failure_ = std::string("the programmer did not answer \"") + step +
+                         "\" as expected during the handshake";
     dialogs_.Beep();
     dialogs_.ShowMessage(msg::kProgrammerSilent);
     link_.LeaveProgrammingMode();
@@ -69,9 +75,11 @@ bool Connection::ConnectProgrammer() {
   if (!link_.SendAndMatchText(one(isp::kIdentify), isp::kIdentifyReply)) return fail();
   form_.Avrisp.SetText(link_.ReceivedText);
   log("Avr isp_ok");
+  step = isp::kAcknowledge;
   if (!link_.SendAndMatchHex(one(isp::kAcknowledge), isp::kAckHex)) return fail();
   log("Ack_ok");
   BlockFlag = link_.SendAndMatchHex(one(isp::kBlockSupport), isp::kBlockSupportHex);
+  step = isp::kSoftwareVersion;
   if (!link_.SendAndMatchText(one(isp::kSoftwareVersion), isp::kVersionReply)) return fail();
   form_.Swver.SetText(link_.ReceivedText.substr(0, 1) + "." + link_.ReceivedText.substr(1, 1));
   log("U2_ok");
@@ -79,27 +87,30 @@ bool Connection::ConnectProgrammer() {
   // the pair with one 0x0D.
   link_.SendAndCollect(one(isp::kSelectDevice), 0);
   log("T_ok");
+  step = isp::kSetAddress;
   if (!link_.SendAndMatchHex(one(isp::kSetAddress), isp::kAckHex)) return fail();
   log("A_ok");
+  step = isp::kEnterProgramming;
   if (!link_.SendAndMatchHex(one(isp::kEnterProgramming), isp::kAckHex)) return fail();
   log("P_ok");
   link_.Timer1().SetEnabled(false);
   return true;
 }
 
-void Connection::ReadSignature() {
+bool Connection::ReadSignature() {
   if (link_.SendAndMatchHex(std::string(1, isp::kReadSignature), isp::kSignatureHex)) {
     form_.lbReadData.Add("Signature_ok");
     form_.Signature.SetText(link_.ReceivedHex);
     link_.ClearReceived();
-    return;
+    return true;
   }
   link_.Timer1().SetEnabled(false);
   dialogs_.ShowMessage(msg::kIspError);
   link_.LeaveProgrammingMode();
+  return false;
 }
 
-void Connection::ReadCalibrationByte() {
+bool Connection::ReadCalibrationByte() {
   link_.ClearReceived();
   link_.Port().SendText(isp::kReadCalibration);
   link_.Timer1().SetEnabled(true);
@@ -113,32 +124,49 @@ void Connection::ReadCalibrationByte() {
       link_.Timer1().SetEnabled(false);
       link_.ClearReceived();
       form_.Calibration.SetText("0x" + digits);
-      return;
+      return true;
     }
     link_.PumpMessages();
   }
   link_.Timer1().SetEnabled(false);
   dialogs_.ShowMessage(msg::kCalibrationError);
+  return false;
 }
 
-bool Connection::BeginAvrCommand() {
+Outcome Connection::PortFailure() const {
+  return Outcome::Failure(OutcomeKind::kPortNotOpened, open_failure_);
+}
+
+Outcome Connection::HandshakeFailure() const {
+  return Outcome::Failure(OutcomeKind::kProgrammer, handshake_failure_);
+}
+
+Outcome Connection::BeginAvrCommand() {
   if (!OpenPort()) {
     dialogs_.ShowMessage(msg::kPortNotOpened);
-    return false;
+    return PortFailure();
   }
   if (!ConnectProgrammer()) {
     link_.LeaveProgrammingMode();
     ClosePort();
-    return false;
+    return HandshakeFailure();
   }
-  return true;
+  return Outcome::Success();
 }
 
-void Connection::ReadDevicePanel() {
-  if (!BeginAvrCommand()) return;
-  ReadSignature();
-  ReadCalibrationByte();
+Outcome Connection::ReadDevicePanel() {
+  if (Outcome begun = BeginAvrCommand(); !begun.Succeeded()) return begun;
+  const bool signature = ReadSignature();
+  const bool calibration = ReadCalibrationByte();
   EndCommand();
+  if (!signature) {
+    return Outcome::Failure(OutcomeKind::kProgrammer,
+                            "the chip did not answer with the ATmega8's signature");
+  }
+  if (!calibration) {
+    return Outcome::Failure(OutcomeKind::kProgrammer, "the calibration byte could not be read");
+  }
+  return Outcome::Success();
 }
 
 void Connection::EndCommand() {

@@ -7,6 +7,7 @@
 #include "protocol/Transactions.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindowModel.h"
+#include "ui/Outcome.h"
 
 namespace orovorirur {
 
@@ -21,20 +22,32 @@ class Connection {
   void ClosePort();
   void UpdatePortControls();
   bool ConnectProgrammer();
-  void ReadSignature();
-  void ReadCalibrationByte();
+  // Both report a failure themselves; the result is for callers that need to know.
+  bool ReadSignature();
+  bool ReadCalibrationByte();
   bool LeaveProgrammingMode() { return link_.LeaveProgrammingMode(); }
 
   // The start of every microcontroller command: open the port ("Port not Opened" when it does
-  // not) and connect; a failed connect leaves programming mode and closes the port. True when the
-  // programmer is in programming mode.
-  bool BeginAvrCommand();
+  // not) and connect; a failed connect leaves programming mode and closes the port. Success when
+  // the programmer is in programming mode.
+  Outcome BeginAvrCommand();
   // The end of every command: leave programming mode and close the port.
   void EndCommand();
   // Connects, reads the signature and the calibration byte into the device panel, and leaves.
-  void ReadDevicePanel();
+  Outcome ReadDevicePanel();
+
+  // The outcome of a command that stops because OpenPort failed: the OS reason as its detail.
+  Outcome PortFailure() const;
+  // The outcome of a command that stops because ConnectProgrammer failed: the step it failed at.
+  Outcome HandshakeFailure() const;
+  // "Port /dev/ttyUSB0: the device went away (unplugged?)" when the device hung up while the
+  // port was open during the last command, else empty.
+  const std::string& DeviceWentAway() const { return went_away_; }
 
  private:
+  std::string open_failure_;
+  std::string handshake_failure_;
+  std::string went_away_;
   CommandLink& link_;
   MainWindowModel& form_;
   Dialogs& dialogs_;

@@ -3,6 +3,7 @@
 // until the bytes received so far satisfy a condition or TickCount reaches its limit. Received
 // bytes reach the accumulators only inside a pump, so clearing them after a write loses nothing.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +62,13 @@ class CommandLink {
   // Reply byte k (1-based) read back from ReceivedHex; -1 when it has not arrived.
   int ReceivedByte(int k) const;
 
+  // A request to stop the running operation (Ctrl+C on the command line). Operations check it
+  // between transactions and end the way a failed transaction ends, leaving programming mode
+  // and closing the port. Any thread may ask; the request stays until cleared.
+  void RequestStop() { stop_requested_.store(true); }
+  bool StopRequested() const { return stop_requested_.load(); }
+  void ClearStopRequest() { stop_requested_.store(false); }
+
  private:
   bool WaitFor(std::uint8_t limit, std::uint8_t successTicks, const auto& satisfied);
   // Sends (unless empty) and waits until `received` equals `expected`.
@@ -71,6 +79,7 @@ class CommandLink {
   Transport& port_;
   ListBox& lbReadData_;
   std::unique_ptr<RepeatingTimer> timer1_;
+  std::atomic<bool> stop_requested_{false};
 };
 
 }  // namespace orovorirur

@@ -48,6 +48,8 @@ TEST_P(FlashWriteTest, WritesAndVerifiesAFullImage) {
   EXPECT_FALSE(f.port->Connected());
   EXPECT_TRUE(f.form().Form1.Enabled());
   EXPECT_FALSE(f.form().TForm3.Visible());
+  EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
+  EXPECT_EQ(f.form().Gauge1.Percent(), 100) << "the progress ends full";
   // Nothing past the last flash word was addressed.
   for (const auto& command : f.model.ReceivedCommands()) {
     if (command.size() == 3 && command[0] == 'A') {
@@ -70,7 +72,8 @@ TEST_P(FlashWriteTest, ImageWithAGapAndAnOffsetLandsAtItsAddresses) {
   EXPECT_EQ(f.model.Chip().Flash()[0x0200], 0xFF);
 }
 
-TEST_P(FlashWriteTest, MismatchAnsweredToGoOnFinishesAndAbortFails) {
+// Going on past a difference reads the rest, but the chip still does not hold the image.
+TEST_P(FlashWriteTest, MismatchFailsWhetherAnsweredToGoOnOrToStop) {
   for (const bool go_on : {true, false}) {
     sim::SimOptions options = Path(Blocks());
     options.stuck_flash_cell = sim::StuckCell{0x0010, 0x00};
@@ -89,14 +92,52 @@ TEST_P(FlashWriteTest, MismatchAnsweredToGoOnFinishesAndAbortFails) {
       EXPECT_EQ(question.text, "Writen Adress:  0010:" + expected_byte + "\rRead : 00");
       EXPECT_EQ(question.buttons, Buttons::kAbortRetryIgnore);
     }
-    std::vector<std::string> messages;
-    if (!go_on) {
-      messages.push_back(Blocks() ? "Avr Zovi Flash Verify Error" : "Avr Zovi Verify Flash Error");
-    }
+    const std::vector<std::string> messages{Blocks() ? "Avr Zovi Flash Verify Error"
+                                                     : "Avr Zovi Verify Flash Error"};
     EXPECT_EQ(f.dialogs.messages, messages) << go_on;
+    EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kMismatch) << go_on;
+    EXPECT_EQ(f.form1->LastOutcome().address, 0x0010u) << go_on;
     EXPECT_FALSE(f.port->Connected());
     EXPECT_TRUE(f.form().Form1.Enabled());
   }
+}
+
+// A programmer that stops answering while the chip is compared is no verdict on the chip.
+TEST_P(FlashWriteTest, SilenceDuringTheVerifyIsTheProgrammersFaultNotAMismatch) {
+  sim::SimOptions options = Path(Blocks());
+  options.unanswered_commands = Blocks() ? "g" : "R";
+  FormFixture f(options);
+  Load(f, Pattern(100));
+  f.form().VerifuProgramFlash1.Trigger();
+  EXPECT_TRUE(f.dialogs.questions.empty());
+  EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kProgrammer);
+  EXPECT_EQ(f.form1->LastOutcome().address, 0u);
+  EXPECT_FALSE(f.port->Connected());
+}
+
+TEST_P(FlashWriteTest, AStopRequestEndsTheWriteLeavesProgrammingModeAndSaysWhatIsWritten) {
+  sim::SimOptions options = Path(Blocks());
+  options.line_pacing = true;  // so the write takes long enough to be stopped midway
+  FormFixture f(options);
+  Load(f, Pattern(8192));
+  f.loop.PostAfter(std::chrono::milliseconds(700), [&] { f.form1->link().RequestStop(); });
+  f.form().WriteFlash1.Trigger();
+  const Outcome& outcome = f.form1->LastOutcome();
+  ASSERT_EQ(outcome.kind, OutcomeKind::kInterrupted);
+  ASSERT_TRUE(outcome.address);
+  EXPECT_GT(*outcome.address, 0u);
+  EXPECT_LT(*outcome.address, 8192u);
+  EXPECT_EQ(*outcome.address % (Blocks() ? 64 : 2), 0u);
+  // Whole pages up to the stop are programmed, nothing after them.
+  const auto flash = f.model.Chip().Flash();
+  const std::string held = "the chip is erased and written up to ";
+  ASSERT_EQ(outcome.detail.rfind(held, 0), 0u) << outcome.detail;
+  const auto last = std::stoul(outcome.detail.substr(held.size()), nullptr, 16);
+  for (std::size_t i = 0; i <= last; ++i) ASSERT_EQ(flash[i], Pattern(8192)[i]) << i;
+  for (std::size_t i = last + 1; i < 8192; ++i) ASSERT_EQ(flash[i], 0xFF) << i;
+  EXPECT_FALSE(f.model.ProgrammingMode());
+  EXPECT_EQ(f.model.ReceivedCommands().back(), "L");
+  EXPECT_FALSE(f.port->Connected());
 }
 
 TEST_P(FlashWriteTest, VerifyOnItsOwnComparesWithoutWriting) {
@@ -196,6 +237,7 @@ struct SizeCase {
   std::size_t bytes;  // 0: nothing loaded
   bool write_accepted;
   bool verify_accepted;
+  std::string reason = {};  // the refusal's detail
 };
 
 class FlashSizeTest : public ::testing::TestWithParam<SizeCase> {};
@@ -217,6 +259,8 @@ TEST_P(FlashSizeTest, ImageSizeLimits) {
       EXPECT_FALSE(f.model.ReceivedBytes().empty());
     } else {
       EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Bufer Empty Open \"hex.\" File"});
+      EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kFile);
+      EXPECT_EQ(f.form1->LastOutcome().detail, c.reason);
       EXPECT_TRUE(f.model.ReceivedBytes().empty());
       EXPECT_EQ(f.port->OpenAttempts(), 0);
     }
@@ -224,10 +268,14 @@ TEST_P(FlashSizeTest, ImageSizeLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FlashSizeTest,
-                         ::testing::Values(SizeCase{"Empty", 0, false, false},
+                         ::testing::Values(SizeCase{"Empty", 0, false, false,
+                                                    "the flash image is empty: open a flash "
+                                                    "file first"},
                                            SizeCase{"OneByte", 1, true, true},
                                            SizeCase{"FullFlash", 8192, true, true},
-                                           SizeCase{"LargerThanFlash", 8193, false, true}),
+                                           SizeCase{"LargerThanFlash", 8193, false, false,
+                                                    "data at 0x2000..0x2000 lies past the 8 KB "
+                                                    "flash"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(FlashWrite, EraseNotAcknowledgedStopsBeforeWriting) {

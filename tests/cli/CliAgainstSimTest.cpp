@@ -69,6 +69,16 @@ class CliAgainstSim : public ::testing::Test {
     WriteFile(dir_ / "high.hex",
               ::orovorirur::testing::IntelHex(
                   std::vector<std::uint8_t>(program.begin(), program.end()), 0x2000));
+    // The first 30 lines of the program, as a copy cut short would leave it.
+    const std::string hex = FileBytes(kFixtures / "blinker.hex");
+    std::size_t cut = 0;
+    for (int line = 0; line < 30; ++line) cut = hex.find('\n', cut) + 1;
+    WriteFile(dir_ / "truncated.hex", hex.substr(0, cut));
+    // A full flash of a pattern: long enough on the word path to be stopped midway.
+    std::vector<std::uint8_t> pattern(kFlashSize);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i * 7);
+    WriteFile(dir_ / "full.hex", ::orovorirur::testing::IntelHex(pattern, 0));
+    full_flash_.assign(pattern.begin(), pattern.end());
   }
   void TearDown() override {
     sim_.reset();
@@ -117,6 +127,7 @@ class CliAgainstSim : public ::testing::Test {
 
   fs::path dir_;
   std::optional<SimProcess> sim_;
+  std::string full_flash_;  // what full.hex holds
 };
 
 // ---- Round trip: write the fixture, read it back into a file or as a listing.
@@ -232,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {},
                            {"read-flash", "-o", "{dir}/old.bin"},
                            7,
-                           "This file exists ! Save file ?\n[Yes/No] No\n",
+                           "old.bin exists and would not be replaced (--yes answers Yes)\n",
                            Flash::kProgram,
                            false},
         ProgrammedChipCase{"OverwriteWithYes",
@@ -299,7 +310,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"write-flash", "{dir}/notes.txt"},
                     6,
-                    {"\"{dir}/notes.txt\" is not a valid Intel HEX file"}},
+                    {"\"{dir}/notes.txt\" is not a valid Intel HEX file: line 1: not an Intel "
+                     "HEX record"}},
+        FailureCase{"TruncatedHexNeverReachesTheChip",
+                    {},
+                    {"write-flash", "{dir}/truncated.hex"},
+                    6,
+                    {"no end-of-file record: the file may be truncated"}},
+        FailureCase{"SilenceDuringTheVerifyIsNoMismatch",
+                    {"--unanswered", "g"},
+                    {"verify-flash", "{hex}"},
+                    4,
+                    {"Avr Zovi Flash Verify Error\n",
+                     "verify failed at 0x0000: the programmer did not answer"}},
         FailureCase{"FileMissing",
                     {},
                     {"verify-flash", "{dir}/missing.hex"},
@@ -309,12 +332,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"write-flash", "{dir}/high.hex"},
                     6,
-                    {"Bufer Empty Open \"hex.\" File\n"}},
+                    {"Bufer Empty Open \"hex.\" File\n", "lies past the 8 KB flash"}},
+        FailureCase{"VerifyOfAnImageLargerThanTheFlash",
+                    {},
+                    {"verify-flash", "{dir}/high.hex"},
+                    6,
+                    {"Bufer Empty Open \"hex.\" File\n", "lies past the 8 KB flash"}},
         FailureCase{"OutputNotWritable",
                     {},
                     {"read-flash", "-o", "{dir}/no-such-folder/flash.bin"},
                     6,
-                    {"Cannot create file \"{dir}/no-such-folder/flash.bin\""}},
+                    {"cannot save to {dir}/no-such-folder/flash.bin: no folder"}},
         FailureCase{"NoCommand", {}, {}, 2, {"A subcommand is required"}},
         FailureCase{"UnknownChip", {}, {"--chip", "ATtiny13", "info"}, 2, {"ATtiny13"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -330,7 +358,85 @@ TEST_F(CliAgainstSim, InfoPrintsTheDevicePanelAfterTheLog) {
   EXPECT_LT(log, signature);
   EXPECT_NE(run.out.find("\nSWID\tAVR ISP\n"), std::string::npos) << Describe(run);
   EXPECT_NE(run.out.find("\nCAL.B\t0x"), std::string::npos) << Describe(run);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err.rfind("identified the programmer and the ATmega8 in ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST_F(CliAgainstSim, ASuccessfulWriteEndsWithOneSummaryLineAndTheLogStaysOnStdout) {
+  StartSim({});
+  const CliRun run = Cli({"write-flash", "{hex}"});
+  ASSERT_EQ(run.status, 0) << Describe(run);
+  const auto bytes = FileBytes(kFixtures / "blinker.flash.bin").size();
+  EXPECT_EQ(run.err.rfind("wrote and verified " + std::to_string(bytes) + " bytes of flash in ", 0),
+            0u)
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.out.find("Live_ok\n"), std::string::npos);
+}
+
+TEST_F(CliAgainstSim, APortErrorIsPrintedOnceOnStderrOnly) {
+  const CliRun run = Cli({"--port", "{dir}/no-such-tty", "erase", "--yes"});
+  EXPECT_EQ(run.status, 3) << Describe(run);
+  EXPECT_EQ(run.out, "");
+  const std::string reason = Expand("{dir}/no-such-tty: No such file or directory");
+  const auto first = run.err.find(reason);
+  ASSERT_NE(first, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(reason, first + 1), std::string::npos) << run.err;
+}
+
+// avr-objcopy writes extended and start address records for a program linked high.
+TEST_F(CliAgainstSim, ABootLoaderLinkedHighIsWrittenAtItsAddress) {
+  StartSim({});
+  const CliRun run = Cli({"write-flash", (kFixtures / "bootloader.hex").string()});
+  ASSERT_EQ(run.status, 0) << Describe(run);
+  const std::string boot = FileBytes(kFixtures / "bootloader.flash.bin");
+  std::string expected = ErasedFlash();
+  expected.replace(0x1800, boot.size(), boot);
+  EXPECT_TRUE(SameFlash(StopSimAndReadFlash(), expected));
+}
+
+// Ctrl+C: the write stops at its next transaction, the programmer leaves programming mode, the
+// port closes, and the last line says how far the chip was written.
+TEST_F(CliAgainstSim, CtrlCStopsTheWriteCleanlyAndSaysWhatTheChipHolds) {
+  StartSim({"--realtime", "--no-block-support"});
+  const auto started = std::chrono::steady_clock::now();
+  const CliRun run = RunCli({"--port", sim_->DevicePath(), "write-flash", Expand("{dir}/full.hex")},
+                            std::chrono::seconds(60), {{std::chrono::milliseconds(1500), SIGINT}});
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(run.status, 130) << Describe(run);
+  EXPECT_LT(took, std::chrono::seconds(4)) << Describe(run);
+  EXPECT_NE(run.out.find("Live_ok\n"), std::string::npos) << "programming mode left";
+  const auto stopped = run.err.find("write stopped at 0x");
+  ASSERT_NE(stopped, std::string::npos) << Describe(run);
+  const std::string held = "; the chip is erased and written up to 0x";
+  const auto written = run.err.find(held, stopped);
+  ASSERT_NE(written, std::string::npos) << Describe(run);
+  const std::size_t last = std::stoul(run.err.substr(written + held.size()), nullptr, 16);
+  // The port is free again at once.
+  EXPECT_EQ(Cli({"info"}).status, 0);
+  std::string expected = ErasedFlash();
+  expected.replace(0, last + 1, full_flash_.substr(0, last + 1));
+  EXPECT_TRUE(SameFlash(StopSimAndReadFlash(), expected));
+}
+
+TEST_F(CliAgainstSim, ASecondCtrlCEndsTheProgramAtOnce) {
+  StartSim({"--realtime", "--no-block-support"});
+  const CliRun run = RunCli(
+      {"--port", sim_->DevicePath(), "write-flash", Expand("{dir}/full.hex")},
+      std::chrono::seconds(60),
+      {{std::chrono::milliseconds(1000), SIGINT}, {std::chrono::milliseconds(1001), SIGINT}});
+  EXPECT_EQ(run.status, 130) << Describe(run);
+  EXPECT_EQ(run.err.find("write stopped"), std::string::npos) << Describe(run);
+}
+
+TEST_F(CliAgainstSim, SigtermStopsLikeCtrlC) {
+  WriteFile(dir_ / "state" / "flash.bin", full_flash_);
+  StartSim({"--realtime", "--no-block-support"});
+  const CliRun run =
+      RunCli({"--port", sim_->DevicePath(), "verify-flash", Expand("{dir}/full.hex")},
+             std::chrono::seconds(60), {{std::chrono::milliseconds(1000), SIGTERM}});
+  EXPECT_EQ(run.status, 143) << Describe(run);
+  EXPECT_NE(run.err.find("verify stopped at 0x"), std::string::npos) << Describe(run);
 }
 
 }  // namespace

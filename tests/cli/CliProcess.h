@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,8 +27,15 @@ struct CliRun {
   std::string err;
 };
 
+// A signal sent to the program `after` its start.
+struct TimedSignal {
+  std::chrono::milliseconds after;
+  int signal;
+};
+
 inline CliRun RunCli(const std::vector<std::string>& args,
-                     std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+                     std::chrono::milliseconds limit = std::chrono::seconds(60),
+                     std::vector<TimedSignal> signals = {}) {
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe");
@@ -52,12 +60,21 @@ inline CliRun RunCli(const std::vector<std::string>& args,
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
   int open = 2;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + limit;
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto now = std::chrono::steady_clock::now();
+    if (!signals.empty() && now >= started + signals.front().after) {
+      ::kill(pid, signals.front().signal);
+      signals.erase(signals.begin());
+      continue;
+    }
+    auto until = deadline;
+    if (!signals.empty()) until = std::min(until, started + signals.front().after);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
     const int ready = left.count() > 0 ? ::poll(fds, 2, static_cast<int>(left.count())) : 0;
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && until < deadline) continue;  // time for the next signal
     if (ready <= 0) {
       run.timed_out = true;
       ::kill(pid, SIGKILL);

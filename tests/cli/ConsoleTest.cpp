@@ -16,7 +16,7 @@ struct Streams {
   Console console;
 };
 
-TEST(ConsoleDialogs, PrintsTextsAsShownWithLineBreaksAndRecordsThem) {
+TEST(ConsoleDialogs, PrintsTextsAsShownWithLineBreaks) {
   Streams s;
   ConsoleDialogs dialogs(s.console, Answerer(false, nullptr));
   dialogs.ShowMessage("ZELMAR ISP Programmer:\rDo Not Response !!");
@@ -24,9 +24,6 @@ TEST(ConsoleDialogs, PrintsTextsAsShownWithLineBreaksAndRecordsThem) {
   EXPECT_EQ(s.err.str(),
             "ZELMAR ISP Programmer:\nDo Not Response !!\nCannot open file \"x\". Gone\n\n");
   EXPECT_EQ(s.out.str(), "");
-  ASSERT_EQ(dialogs.ShownSoFar().size(), 2u);
-  EXPECT_EQ(dialogs.ShownSoFar()[0].text, "ZELMAR ISP Programmer:\rDo Not Response !!");
-  EXPECT_EQ(dialogs.ShownSoFar()[1].kind, Shown::Kind::kError);
 }
 
 TEST(ConsoleDialogs, FileDialogsReturnTheOfferedFileOnce) {
@@ -61,8 +58,6 @@ TEST_P(Answers, FollowThePolicy) {
   ConsoleDialogs dialogs(s.console, Answerer(c.assume_yes, c.typed ? &typed : nullptr));
   EXPECT_EQ(dialogs.Ask("Question ?", c.buttons), c.answer);
   EXPECT_EQ(s.err.str(), "Question ?\n" + c.err);
-  ASSERT_EQ(dialogs.ShownSoFar().size(), 1u);
-  EXPECT_EQ(dialogs.ShownSoFar()[0].answer, c.answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,11 +51,12 @@ std::vector<LoadCase> LoadCases() {
       {"EndRecordOfOtherWidth", Join({kSample, ":0000000001FF"}), false},
       {"ChecksumOffByOne", Join({":0300300002337A1F", kEnd}), false},
       {"EmptyDataRecord", Join({":0000000000", kEnd}), false},
-      {"ExtendedSegmentAddress", Join({":020000021000EC", kSample, kEnd}), false},
-      {"ExtendedLinearAddress", Join({":020000040000FA", kSample, kEnd}), false},
-      {"StartLinearAddress", Join({kSample, Record(2, 0, 5, {0, 0, 0, 0}), kEnd}), false},
-      {"BlankLineBeforeEnd", Join({kSample, "", kEnd}), false},
-      {"BlanksOnlyLineBeforeEnd", Join({kSample, " \t ", kEnd}), false},
+      {"UnknownRecordType", Join({kSample, Record(2, 0, 6, {1}), kEnd}), false},
+      {"ExtendedAddressOfOneByte", Join({Record(2, 0, 4, {1}), kSample, kEnd}), false},
+      {"ExtendedAddressBeyondTheLargestImage", Join({":020000040010EA", kSample, kEnd}), false},
+      {"NoEndRecord", Join({DataRecord(0, Bytes(16)), DataRecord(16, Bytes(16))}), false},
+      {"TruncatedMidFile", Join({DataRecord(0, Bytes(16)), DataRecord(16, Bytes(16))}) + ":1000",
+       false},
       {"WidthZero", Join({":0001FF", kEnd}), false},
       {"WidthNine", Join({Record(9, 0, 1, {}), Record(9, 0, 1, {})}), false},
       {"Overlap", Join({DataRecord(0x10, Bytes(16)), DataRecord(0x1F, Bytes(2)), kEnd}), false},
@@ -75,7 +76,13 @@ std::vector<LoadCase> LoadCases() {
       {"CarriageReturnsOnly", Join({kSample, kEnd}, "\r"), true, 0x33},
       {"NoEndAfterLastLine", kSample + "\r\n" + kEnd, true, 0x33},
       {"GarbageAfterEnd", Join({kSample, kEnd, "", "not a record", "\x01\x02"}), true, 0x33},
-      {"NoEndRecord", Join({DataRecord(0, Bytes(16)), DataRecord(16, Bytes(16))}), true, 32},
+      {"ExtendedSegmentAddress", Join({":020000021000EC", kSample, kEnd}), true, 0x10033},
+      {"ExtendedLinearAddress", Join({":020000040000FA", kSample, kEnd}), true, 0x33},
+      {"ExtendedLinearAddressOne", Join({":020000040001F9", kSample, kEnd}), true, 0x10033},
+      {"StartSegmentAddress", Join({kSample, Record(2, 0, 3, {0, 0, 0, 0}), kEnd}), true, 0x33},
+      {"StartLinearAddress", Join({kSample, Record(2, 0, 5, {0, 0, 0, 0}), kEnd}), true, 0x33},
+      {"BlankLineBeforeEnd", Join({kSample, "", kEnd}), true, 0x33},
+      {"BlanksOnlyLineBeforeEnd", Join({kSample, " \t ", kEnd}), true, 0x33},
       {"Gap", Join({DataRecord(0, Bytes(4)), DataRecord(0x20, Bytes(4)), kEnd}), true, 0x24},
       {"NonZeroStart", Join({DataRecord(0x100, Bytes(16)), kEnd}), true, 0x110},
       {"FullLengthRecords", Join({DataRecord(0, Bytes(255)), DataRecord(255, Bytes(255, 7)), kEnd}),
@@ -195,6 +202,60 @@ TEST(HexImageTest, LinesAreKeptExactlyAsRead) {
   TCH_Hex image;
   ASSERT_TRUE(image.LoadFromText(text));
   EXPECT_EQ(image.Lines(), (std::vector<std::string>{" " + kSample + "\t", kEnd, "trailing junk"}));
+}
+
+struct RefusalCase {
+  std::string name;
+  std::string text;
+  std::string reason;
+};
+
+class HexRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(HexRefusalTest, SaysWhyWithTheLineNumber) {
+  TCH_Hex image;
+  EXPECT_FALSE(image.LoadFromText(GetParam().text));
+  EXPECT_EQ(image.LoadError(), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HexRefusalTest,
+    ::testing::Values(
+        RefusalCase{"Empty", "", "the file is empty"},
+        RefusalCase{"Checksum", Join({kSample, ":0300300002337A1F", kEnd}),
+                    "line 2: checksum is 0x1F, expected 0x1E"},
+        RefusalCase{"Truncated", Join({kSample, DataRecord(0x40, Bytes(4))}),
+                    "no end-of-file record: the file may be truncated"},
+        RefusalCase{"NotAHexDigit", Join({"", kSample, ":03003000023X7A1E", kEnd}),
+                    "line 3: 'X' is not a hex digit"},
+        RefusalCase{"NoColon", Join({"0300300002337A1E", kEnd}),
+                    "line 1: not an Intel HEX record (no ':' at its start)"},
+        RefusalCase{"Length", Join({":0300300002", kEnd}),
+                    "line 1: its length does not fit its byte count 0x03"},
+        RefusalCase{"RecordType", Join({kSample, Record(2, 0, 6, {1}), kEnd}),
+                    "line 2: record type 0x06 is not one of Intel HEX's"},
+        RefusalCase{"Overlap",
+                    Join({DataRecord(0x10, Bytes(16)), DataRecord(0x1F, Bytes(2)), kEnd}),
+                    "line 2: its data overlaps line 1's at 0x001F"},
+        RefusalCase{"EepromSectionAddress", Join({":02000004008179", DataRecord(0, {1}), kEnd}),
+                    "line 2: data at 0x810000 lies beyond 1 MiB, far past any chip's memory "
+                    "(EEPROM data: make the file with avr-objcopy --change-section-lma "
+                    ".eeprom=0)"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(HexImageTest, ASuccessfulLoadClearsTheLastReason) {
+  TCH_Hex image;
+  EXPECT_FALSE(image.LoadFromText("junk\r\n"));
+  EXPECT_FALSE(image.LoadError().empty());
+  EXPECT_TRUE(image.LoadFromText(Join({kSample, kEnd})));
+  EXPECT_EQ(image.LoadError(), "");
+}
+
+TEST(HexImageTest, DataBeyondALimitIsTheFirstStretchPastIt) {
+  const TCH_Hex image = Loaded({DataRecord(0x1FF8, Bytes(16)), DataRecord(0x2100, Bytes(4)), kEnd});
+  EXPECT_EQ(image.DataBeyond(0x2000), (std::pair<std::uint32_t, std::uint32_t>{0x2000, 0x2007}));
+  EXPECT_EQ(image.DataBeyond(0x2008), (std::pair<std::uint32_t, std::uint32_t>{0x2100, 0x2103}));
+  EXPECT_EQ(image.DataBeyond(0x2104), std::nullopt);
 }
 
 TEST(HexImageTest, AFileThatCannotBeReadLeavesTheImageAsItWas) {

@@ -32,7 +32,7 @@ std::string ShownHex(const ListBox& list, int index) {
 
 struct ViewCase {
   std::string name;
-  void (*open)(Dialogs&, TCH_Hex&, ListWindow&);
+  Outcome (*open)(Dialogs&, TCH_Hex&, ListWindow&);
   int filterIndex;
   int lines;
   std::string lastLinePrefix;
@@ -42,9 +42,10 @@ class OpenImageFileTest : public ::testing::TestWithParam<ViewCase> {
  protected:
   void Open(std::optional<std::string> file) {
     dialogs.openFiles.push_back(std::move(file));
-    GetParam().open(dialogs, image, view);
+    outcome = GetParam().open(dialogs, image, view);
   }
 
+  Outcome outcome;
   FakeDialogs dialogs;
   TCH_Hex image;
   ListWindow view{"View", "Before"};
@@ -57,6 +58,7 @@ TEST_P(OpenImageFileTest, ListsTheFilesBytesAndThenFF) {
   ASSERT_EQ(dialogs.openRequests.size(), 1u);
   EXPECT_EQ(dialogs.openRequests[0].filter, kFilter);
   EXPECT_EQ(dialogs.openRequests[0].filterIndex, c.filterIndex);
+  EXPECT_TRUE(outcome.Succeeded());
   EXPECT_TRUE(dialogs.NothingShown());
   EXPECT_EQ(view.window.Caption(), kHex16);
   ASSERT_EQ(view.ListBox1.Count(), c.lines);
@@ -83,6 +85,10 @@ TEST_P(OpenImageFileTest, ABinaryFileShowsAsUndefinedAndAllFF) {
   Open(Fixture("program.bin"));
 
   EXPECT_TRUE(dialogs.NothingShown());
+  EXPECT_EQ(outcome.kind, OutcomeKind::kFile);
+  EXPECT_NE(outcome.detail.find("program.bin\" is not a valid Intel HEX file: line 1: "),
+            std::string::npos)
+      << outcome.detail;
   EXPECT_EQ(image.AddressWidth, 0);
   EXPECT_EQ(view.window.Caption(), kUndefined);
   ASSERT_EQ(view.ListBox1.Count(), GetParam().lines);
@@ -93,6 +99,7 @@ TEST_P(OpenImageFileTest, ABinaryFileShowsAsUndefinedAndAllFF) {
 
 TEST_P(OpenImageFileTest, CancellingKeepsTheListAndTellsTheFormat) {
   Open(std::nullopt);
+  EXPECT_EQ(outcome.kind, OutcomeKind::kRefused);
   EXPECT_EQ(view.window.Caption(), kUndefined);
   EXPECT_EQ(view.ListBox1.Count(), 0);
 
@@ -117,6 +124,7 @@ TEST_P(OpenImageFileTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing) {
   for (const std::string& path : unopenable) {
     dialogs.errors.clear();
     Open(path);
+    EXPECT_EQ(outcome.kind, OutcomeKind::kFile);
     ASSERT_EQ(dialogs.errors.size(), 1u) << path;
     EXPECT_EQ(dialogs.errors[0].rfind("Cannot open file \"" + path + "\". ", 0), 0u)
         << dialogs.errors[0];

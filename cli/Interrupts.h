@@ -1,0 +1,34 @@
+#pragma once
+// Ctrl+C (SIGINT) and SIGTERM while a command runs. The first asks the running operation to stop
+// at its next transaction, so it still leaves programming mode and closes the port; a second
+// ends the program at once.
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace orovorirur::cli {
+
+class InterruptWatcher {
+ public:
+  // Blocks both signals in the calling thread and in every thread it starts from now on, and
+  // watches them on a thread of its own, where `onFirst` runs with the signal's number.
+  explicit InterruptWatcher(std::function<void(int signal)> onFirst);
+  ~InterruptWatcher();
+  InterruptWatcher(const InterruptWatcher&) = delete;
+  InterruptWatcher& operator=(const InterruptWatcher&) = delete;
+
+  // The first signal received, or 0.
+  int Received() const { return received_.load(); }
+
+ private:
+  void Watch();
+
+  std::function<void(int)> on_first_;
+  int signal_fd_ = -1;
+  int stop_fd_ = -1;
+  std::atomic<int> received_{0};
+  std::thread watcher_;
+};
+
+}  // namespace orovorirur::cli

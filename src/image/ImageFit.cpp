@@ -1,0 +1,20 @@
+#include "image/ImageFit.h"
+
+#include <cstdio>
+
+namespace orovorirur {
+
+std::string HexAddress(std::uint32_t address) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(address));
+  return text;
+}
+
+std::string DescribeOverflow(const TCH_Hex& image, std::int32_t size, std::string_view memory) {
+  const auto beyond = image.DataBeyond(size);
+  if (!beyond) return {};
+  return "data at " + HexAddress(beyond->first) + ".." + HexAddress(beyond->second) +
+         " lies past " + std::string(memory);
+}
+
+}  // namespace orovorirur
