@@ -58,7 +58,8 @@ void AppendCp1251AsUtf8(std::string& out, std::uint8_t byte) {
 }
 
 void AppendDisplayChar(std::string& out, std::uint8_t byte) {
-  if (byte < 0x20) {
+  // DEL is a control character too: raw, a terminal would act on it.
+  if (byte < 0x20 || byte == 0x7F) {
     out.push_back('.');
   } else {
     AppendCp1251AsUtf8(out, byte);

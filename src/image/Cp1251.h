@@ -13,8 +13,8 @@ char16_t Cp1251ToUnicode(std::uint8_t byte);
 void AppendUtf8(std::string& out, char32_t code);
 void AppendCp1251AsUtf8(std::string& out, std::uint8_t byte);
 
-// How listings show a byte as a character: "." for values below 0x20, else its code page
-// character.
+// How listings show a byte as a character: "." for values below 0x20 and for 0x7F (DEL), else
+// its code page character.
 void AppendDisplayChar(std::string& out, std::uint8_t byte);
 std::string DisplayChar(std::uint8_t byte);
 

@@ -104,13 +104,45 @@ void SyncFolder(const std::filesystem::path& target) {
   ::close(fd);
 }
 
+// When no temporary file can be made beside the target (a folder the user may not write to, with
+// a file in it the user may), the only way left is to rewrite the file where it is.
+std::error_code RewriteInPlace(const std::filesystem::path& target,
+                               std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return LastError();
+  std::error_code result;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      result = LastError();
+      break;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  if (!result && ::fsync(fd) != 0) result = LastError();
+  if (::close(fd) != 0 && !result) result = LastError();
+  return result;
+}
+
+bool IsWritableFile(const std::filesystem::path& target) {
+  struct stat status {};
+  return ::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         ::access(target.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 std::error_code WriteFileReplacing(const std::filesystem::path& requested,
                                    std::span<const std::uint8_t> bytes) {
   const std::filesystem::path target = FollowLink(requested);
   TemporaryFile temporary;
-  if (auto error = temporary.Create(target)) return error;
+  if (auto error = temporary.Create(target)) {
+    const bool folder_refused =
+        error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
+    if (folder_refused && IsWritableFile(target)) return RewriteInPlace(target, bytes);
+    return error;
+  }
   temporary.CopyModeFrom(target);
   if (auto error = temporary.WriteAll(bytes)) return error;
   if (auto error = temporary.SyncAndClose()) return error;

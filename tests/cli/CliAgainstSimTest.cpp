@@ -420,12 +420,15 @@ TEST_F(CliAgainstSim, CtrlCStopsTheWriteCleanlyAndSaysWhatTheChipHolds) {
 }
 
 TEST_F(CliAgainstSim, ASecondCtrlCEndsTheProgramAtOnce) {
-  StartSim({"--realtime", "--no-block-support"});
+  // A programmer that never acknowledges "L" keeps the first stop busy for half a second.
+  StartSim({"--realtime", "--no-block-support", "--unanswered", "L"});
+  const auto started = std::chrono::steady_clock::now();
   const CliRun run = RunCli(
       {"--port", sim_->DevicePath(), "write-flash", Expand("{dir}/full.hex")},
       std::chrono::seconds(60),
-      {{std::chrono::milliseconds(1000), SIGINT}, {std::chrono::milliseconds(1001), SIGINT}});
+      {{std::chrono::milliseconds(1000), SIGINT}, {std::chrono::milliseconds(1100), SIGINT}});
   EXPECT_EQ(run.status, 130) << Describe(run);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1400));
   EXPECT_EQ(run.err.find("write stopped"), std::string::npos) << Describe(run);
 }
 

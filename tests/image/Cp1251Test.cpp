@@ -81,6 +81,8 @@ TEST(DisplayCharTest, ControlCodesShowAsDotsEverythingElseAsItsCharacter) {
   EXPECT_EQ(DisplayChar(0x20), " ");
   EXPECT_EQ(DisplayChar(0x2E), ".");
   EXPECT_EQ(DisplayChar(0x41), "A");
+  EXPECT_EQ(DisplayChar(0x7E), "~");
+  EXPECT_EQ(DisplayChar(0x7F), ".");  // DEL, which a terminal would act on
   EXPECT_EQ(DisplayChar(0xFF), "я");
 }
 

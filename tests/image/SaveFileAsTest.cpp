@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -130,6 +132,33 @@ TEST_F(SaveFileAsTest, ALinkIsFollowedToTheFileItNames) {
 
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadAll(file), AsText(Counting(4)));
+}
+
+// A file the user may write, in a folder the user may not: saving over it still works, by
+// rewriting it in place. Checked as an unprivileged user (a child process drops root first).
+TEST(WriteFileReplacingTest, AWritableFileInAFolderThatIsNotIsRewrittenInPlace) {
+  TempFolder folder;
+  const auto locked = folder / "locked";
+  std::filesystem::create_directory(locked);
+  const auto file = folder.Write("locked/chip.bin", std::string(100, 'x'));
+  std::filesystem::permissions(file, std::filesystem::perms(0666));
+  std::filesystem::permissions(locked, std::filesystem::perms(0555));
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755));
+  const std::vector<std::uint8_t> bytes = {0x01, 0x02, 0x03};
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::_exit(WriteFileReplacing(file, bytes) ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::filesystem::permissions(locked, std::filesystem::perms(0755));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadAll(file), "\x01\x02\x03");
+  EXPECT_EQ(std::filesystem::directory_iterator(locked)->path().filename(), "chip.bin");
 }
 
 TEST(WriteFileReplacingTest, ReplacesContentsCompletely) {

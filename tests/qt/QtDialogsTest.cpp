@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -149,7 +150,9 @@ TEST_P(FileDialogTest, OffersTheFiltersWithTheRightOneSelectedAndReturnsThePick)
   QStringList filters;
   QString selected;
   QStringList picked;
+  bool asks_before_overwriting = true;
   OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    asks_before_overwriting = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
     filters = dialog->nameFilters();
     selected = dialog->selectedNameFilter();
     dialog->selectFile(chosen);
@@ -162,6 +165,8 @@ TEST_P(FileDialogTest, OffersTheFiltersWithTheRightOneSelectedAndReturnsThePick)
                            : dialogs.OpenFile(kImageFilter, c.filter_index);
   EXPECT_EQ(filters, (QStringList{"intel16 (*.hex)", "eep (*.eep)", "bin (*.bin)"}));
   EXPECT_EQ(selected, c.selected_filter);
+  // The program asks "This file exists ! Save file ?" itself: once is enough.
+  if (c.save) EXPECT_FALSE(asks_before_overwriting);
   ASSERT_EQ(path.has_value(), !picked.isEmpty() && !picked.front().isEmpty());
   if (path) EXPECT_EQ(QString::fromStdString(*path), picked.front());
 }
@@ -222,6 +227,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ModalCase{"About", &MainWindowModel::TForm4, nullptr, "TForm4"},
                       ModalCase{"Eeprom", nullptr, &MainWindowModel::TForm6, "TForm6"}),
     [](const auto& info) { return info.param.name; });
+
+// Without a window manager the About window still closes: with Escape, or its Close button.
+TEST(QtDialogs, AboutClosesWithEscapeOrItsCloseButton) {
+  for (const bool escape : {true, false}) {
+    testing::ShellFixture f;
+    f.shell->Show();
+    bool closed_by_user = false;
+    OnNextModal<QWidget>([&](QWidget* about) {
+      if (escape) {
+        QTest::keyClick(about, Qt::Key_Escape);
+      } else {
+        auto* close = about->findChild<QAbstractButton*>(QStringLiteral("CloseButton"));
+        ASSERT_NE(close, nullptr);
+        close->click();
+      }
+      closed_by_user = !about->isVisible();
+      if (about->isVisible()) about->close();  // so a failure does not hang the test
+    });
+    f.Find<QAction>(QStringLiteral("About1"))->trigger();
+    EXPECT_TRUE(closed_by_user) << (escape ? "Escape" : "Close button");
+    EXPECT_FALSE(f.form().TForm4.Visible());
+  }
+}
 
 TEST(QtDialogs, MenuItemsOpenTheirViews) {
   testing::ShellFixture f;

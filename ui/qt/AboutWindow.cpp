@@ -1,7 +1,10 @@
 #include "qt/AboutWindow.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace orovorirur::gui {
@@ -49,9 +52,19 @@ AboutWindow::AboutWindow(Window& model)
   lines->addWidget(contact);
   lines->addStretch(1);
 
+  // A way out without a window manager (or a mouse): the Close button, Escape or Return.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  QPushButton* close = buttons->button(QDialogButtonBox::Close);
+  close->setObjectName(QStringLiteral("CloseButton"));
+  close->setDefault(true);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(8, 8, 8, 8);
   outer->addWidget(group);
+  outer->addWidget(buttons);
 }
 
 }  // namespace orovorirur::gui

@@ -92,9 +92,10 @@ std::optional<std::string> QtDialogs::OpenFile(const std::string& filter, int fi
 
 std::optional<std::string> QtDialogs::SaveFile(const std::string& filter, int filterIndex) {
   QtFileFilters filters = ToQtFileFilters(filter, filterIndex);
+  // The program asks itself before it replaces a file; the dialog must not ask as well.
   return ToPath(QFileDialog::getSaveFileName(parent_, QStringLiteral("Save As"), QString(),
                                              filters.filters.join(QStringLiteral(";;")),
-                                             &filters.selected));
+                                             &filters.selected, QFileDialog::DontConfirmOverwrite));
 }
 
 void QtDialogs::Beep() {
