@@ -90,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!image.LoadFromFile(scratch.Write(text)), "the scratch file could not be read");
   if (image.AddressWidth == 0) {
     CheckEmpty(image);
+    Require(!image.LoadError().empty(), "a refused file without a reason");
   } else {
     CheckValid(image, text);
+    Require(image.LoadError().empty(), "a loaded file with a reason for refusing it");
   }
 
   TCH_Hex fromText;
