@@ -1,6 +1,8 @@
 // "Write Program (Flash)" and "Verify Program Flash" on both paths.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "protocol/Commands.h"
 #include "support/FormFixture.h"
 #include "support/IntelHex.h"
@@ -70,6 +72,22 @@ TEST_P(FlashWriteTest, ImageWithAGapAndAnOffsetLandsAtItsAddresses) {
   ExpectFlashHolds(f, f.form1->FlashImage);
   EXPECT_EQ(f.model.Chip().Flash()[0x0100], Pattern(40, 1)[0]);
   EXPECT_EQ(f.model.Chip().Flash()[0x0200], 0xFF);
+}
+
+// The progress window of each phase ends full, whatever the image size.
+TEST_P(FlashWriteTest, EveryProgressPhaseEndsAtOneHundredPercent) {
+  for (const std::size_t size : {std::size_t{100}, std::size_t{5000}, std::size_t{8192}}) {
+    FormFixture f(Path(Blocks()));
+    Load(f, Pattern(size));
+    std::map<std::string, int> last_percent;  // by progress caption
+    f.form().Gauge1.Changed.Connect([&] {
+      last_percent[f.form().TForm3.Caption()] = f.form().Gauge1.Percent();
+    });
+    f.form().WriteFlash1.Trigger();
+    ASSERT_TRUE(f.form1->LastOutcome().Succeeded()) << size;
+    EXPECT_EQ(last_percent["Write Falsh"], 100) << size;
+    EXPECT_EQ(last_percent["Verify Falsh"], 100) << size;
+  }
 }
 
 // Going on past a difference reads the rest, but the chip still does not hold the image.
