@@ -61,6 +61,10 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
        Command::kWriteFlash},
       {"verify-flash", "Compare the flash with an Intel HEX file", Command::kVerifyFlash},
       {"erase", "Erase the chip (asks first; see --yes)", Command::kErase},
+      {"scope",
+       "Sample the programmer's input like the Scope box: one \"time_ms,value\" line per sample "
+       "(value 0..255) until --count samples or Ctrl+C",
+       Command::kScope},
   };
   std::vector<std::pair<CLI::App*, Command>> parsed;
   std::string output;
@@ -74,6 +78,12 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
     }
     if (command == Command::kWriteFlash || command == Command::kVerifyFlash) {
       sub->add_option("file", request.file, "The Intel HEX file")->type_name("FILE")->required();
+    }
+    if (command == Command::kScope) {
+      sub->add_option("--count", request.count, "Stop after N samples")
+          ->type_name("N")
+          ->check(CLI::PositiveNumber);
+      sub->add_flag("--csv", request.csv_header, "Start with the column names time_ms,value");
     }
   }
 

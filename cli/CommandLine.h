@@ -10,7 +10,7 @@
 
 namespace orovorirur::cli {
 
-enum class Command { kInfo, kReadFlash, kWriteFlash, kVerifyFlash, kErase };
+enum class Command { kInfo, kReadFlash, kWriteFlash, kVerifyFlash, kErase, kScope };
 
 struct Request {
   std::string port;
@@ -20,6 +20,8 @@ struct Request {
   Command command = Command::kInfo;
   std::string file;                   // write-flash and verify-flash
   std::optional<std::string> output;  // read-flash -o
+  std::optional<long> count;          // scope --count: samples to take (else until Ctrl+C)
+  bool csv_header = false;            // scope --csv
 };
 
 // The program should end at once with this status, having printed help, the version or an error.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -36,8 +37,13 @@ Session::Session(const Request& request, Console& console, Answerer answerer)
       form1_(loop_, dialogs_, FormOptions(request)) {
   MainWindowModel& form = form1_.form;
   progress_.emplace(form.TForm3, form.Gauge1, console_);
-  form.lbReadData.Changed.Connect([&list = form.lbReadData, &console](ListChange change) {
-    if (change.kind == ListChange::kAdded) console.Out(list[change.index]);
+  form.lbReadData.Changed.Connect([this, &list = form.lbReadData](ListChange change) {
+    if (change.kind != ListChange::kAdded) return;
+    if (log_to_stderr_) {
+      console_.Err(list[change.index]);
+    } else {
+      console_.Out(list[change.index]);
+    }
   });
   form1_.FormCreate();
   const auto chip = std::find(kChipItems.begin(), kChipItems.end(), request.chip);
@@ -71,6 +77,9 @@ ExitCode Session::Run() {
         break;
       case Command::kErase:
         outcome = Erase();
+        break;
+      case Command::kScope:
+        outcome = Scope();
         break;
     }
   } catch (const std::exception& error) {
@@ -147,6 +156,34 @@ Outcome Session::Erase() {
   if (Outcome erased = Step(form1_.form.EraseChip1); !erased.Succeeded()) return erased;
   done_ = "erased the chip";
   return Outcome::Success();
+}
+
+Outcome Session::Scope() {
+  verb_ = "scope";
+  log_to_stderr_ = true;  // stdout carries the samples
+  if (request_.csv_header) console_.Out("time_ms,value");
+  long taken = 0;
+  std::chrono::steady_clock::time_point first;
+  Outcome outcome = form1_.scope().Sample([&](std::uint8_t sample) {
+    const auto now = std::chrono::steady_clock::now();
+    if (taken == 0) first = now;
+    char line[48];
+    std::snprintf(line, sizeof line, "%.3f,%u",
+                  std::chrono::duration<double, std::milli>(now - first).count(),
+                  static_cast<unsigned>(sample));
+    console_.Out(line);
+    ++taken;
+    return !request_.count || taken < *request_.count;
+  });
+  const double seconds =
+      taken > 1 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count()
+                : 0.0;
+  char rate[96];
+  std::snprintf(rate, sizeof rate, "sampled %ld values at %.0f samples/s", taken,
+                seconds > 0 ? static_cast<double>(taken - 1) / seconds : 0.0);
+  if (!outcome.Succeeded() && taken > 0) outcome.detail += std::string("; ") + rate;
+  done_ = rate;
+  return outcome;
 }
 
 Outcome Session::LoadFlashImage() {

@@ -37,6 +37,7 @@ class Session {
   Outcome WriteFlash();
   Outcome VerifyFlash();
   Outcome Erase();
+  Outcome Scope();
 
   // Loads the command line's file through "Open Program (Flash) File".
   Outcome LoadFlashImage();
@@ -59,6 +60,8 @@ class Session {
   std::string done_;
   // The operation, for the summary of a failed run ("write", "read", "verify").
   std::string verb_;
+  // Where the log's lines go: stdout, unless stdout carries the command's data (scope).
+  bool log_to_stderr_ = false;
 };
 
 }  // namespace orovorirur::cli

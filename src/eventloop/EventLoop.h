@@ -28,6 +28,10 @@ class EventLoop {
   // blocks until something is; it never spins. Main thread only.
   virtual void ProcessEvents() = 0;
 
+  // Runs what is pending now (posted tasks, due timer ticks) once, and returns even when nothing
+  // was: a loop that has work of its own between pumps (the scope's sampling). Main thread only.
+  virtual void ProcessPendingEvents() = 0;
+
   // Queues a task for the next pump. Any thread.
   virtual void Post(Task task) = 0;
 

@@ -29,6 +29,15 @@ void RealTimeEventLoop::ProcessEvents() {
   RunAll(ready);
 }
 
+void RealTimeEventLoop::ProcessPendingEvents() {
+  std::vector<Task> ready;
+  {
+    std::lock_guard lock(mutex_);
+    pending_.TakeReady(Clock::now(), ready);
+  }
+  RunAll(ready);
+}
+
 void RealTimeEventLoop::Post(Task task) {
   {
     std::lock_guard lock(mutex_);

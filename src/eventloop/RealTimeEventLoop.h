@@ -16,6 +16,7 @@ class RealTimeEventLoop final : public EventLoop {
   ~RealTimeEventLoop() override;
 
   void ProcessEvents() override;
+  void ProcessPendingEvents() override;
   void Post(Task task) override;
   void PostAfter(std::chrono::microseconds delay, Task task) override;
   bool InvokeAndWait(Task task, std::stop_token stop) override;

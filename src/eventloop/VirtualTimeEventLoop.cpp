@@ -36,6 +36,16 @@ void VirtualTimeEventLoop::ProcessEvents() {
   RunAll(ready);
 }
 
+void VirtualTimeEventLoop::ProcessPendingEvents() {
+  ++pumps_;
+  std::vector<Task> ready;
+  {
+    std::lock_guard lock(mutex_);
+    pending_.TakeReady(now_, ready);  // time stands still: only what is due now
+  }
+  RunAll(ready);
+}
+
 void VirtualTimeEventLoop::Post(Task task) {
   {
     std::lock_guard lock(mutex_);

@@ -28,6 +28,7 @@ class VirtualTimeEventLoop final : public EventLoop {
   ~VirtualTimeEventLoop() override;
 
   void ProcessEvents() override;
+  void ProcessPendingEvents() override;
   void Post(Task task) override;
   void PostAfter(std::chrono::microseconds delay, Task task) override;
   bool InvokeAndWait(Task task, std::stop_token stop) override;

@@ -21,7 +21,8 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       chip_context_{*link_, *connection_, form, dialogs, FlashImage, EepromImage, flashReadBytes},
       flash_reader_(chip_context_),
       chip_eraser_(chip_context_),
-      flash_writer_(chip_context_) {}
+      flash_writer_(chip_context_),
+      scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {}
 
 TForm1::~TForm1() {
   FormDestroy();
@@ -61,6 +62,7 @@ void TForm1::FormCreate() {
 void TForm1::FormDestroy() {
   if (!created_) return;
   created_ = false;
+  scope_->Stop(/*leaveAndClose=*/false);
   port_->Close();
 }
 
@@ -131,8 +133,27 @@ Outcome TForm1::ConnectionCheck(const std::string& what) {
   return Outcome::Success();
 }
 
+void TForm1::CheckBox1Click() {
+  if (form.CheckBox1.Checked()) {
+    if (command_running_) {
+      // Another command owns the port: the scope cannot start now.
+      dialogs.Beep();
+      form.CheckBox1.SetChecked(false);
+      return;
+    }
+    scope_command_();
+    return;
+  }
+  // Clearing the box reaches a running scope although its command runs: its sampling sees the
+  // box cleared after the sample in flight and leaves programming mode itself, once, with
+  // nothing else on the line. Another command's port is left alone.
+  scope_->Stop(/*leaveAndClose=*/!command_running_);
+}
+
 void TForm1::WireHandlers() {
   form.cbCksel.OnChange = [this] { fuse_options_.cbCkselChange(); };
+  scope_command_ = Command([this] { return scope_->Start(); });
+  form.CheckBox1.OnClick = [this] { CheckBox1Click(); };
   form.cbPort.OnDropDown = [this] { RefreshPortList(); };
   form.OpenFlashFile1.SetHandler(
       Command([this] { return OpenFlashFile(dialogs, FlashImage, form.TForm2); }));

@@ -21,6 +21,7 @@
 #include "image/SerialEepromBuffer.h"
 #include "protocol/Connection.h"
 #include "protocol/Transactions.h"
+#include "scope/Scope.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindowModel.h"
 #include "ui/Outcome.h"
@@ -69,6 +70,7 @@ class TForm1 {
   FlashReader& flashReader() { return flash_reader_; }
   FlashWriter& flashWriter() { return flash_writer_; }
   ChipEraser& chipEraser() { return chip_eraser_; }
+  Scope& scope() { return *scope_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
@@ -83,6 +85,8 @@ class TForm1 {
   void SelectInitialPort();
   // Until an operation is built its command only proves the connection: handshake and close.
   Outcome ConnectionCheck(const std::string& what);
+  // "Scope" toggled by the user.
+  void CheckBox1Click();
 
   TForm1Options options_;
   std::unique_ptr<Transport> port_;
@@ -93,6 +97,8 @@ class TForm1 {
   FlashReader flash_reader_;
   ChipEraser chip_eraser_;
   FlashWriter flash_writer_;
+  std::unique_ptr<Scope> scope_;
+  std::function<void()> scope_command_;
   bool command_running_ = false;
   bool created_ = false;
   Outcome last_outcome_;

@@ -36,10 +36,21 @@ bool Connection::OpenPort() {
   port.SetReaderActive(true);
   form_.cbPort.SetEnabled(false);
   link_.Timer1().SetEnabled(true);
+  PrepareScopeBitmap();
   link_.TickCount = 0;
   while (link_.TickCount < kSettleTicks) link_.PumpMessages();
   link_.Timer1().SetEnabled(false);
   return true;
+}
+
+void Connection::PrepareScopeBitmap() {
+  Bitmap& bitmap = form_.ScopeBitmap;
+  bitmap.PenWidth = 1;
+  bitmap.PenColour = kBlack;
+  bitmap.BrushColour = kGreen;
+  bitmap.SetSize(form_.Image1.width, form_.Image1.height);
+  bitmap.MoveTo(0, form_.Image1.height / 2);
+  bitmap.Fill();
 }
 
 void Connection::ClosePort() {

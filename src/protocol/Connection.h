@@ -45,6 +45,9 @@ class Connection {
   const std::string& DeviceWentAway() const { return went_away_; }
 
  private:
+  // The scope's trace starts afresh with every open: green, the pen at the left, mid-height.
+  void PrepareScopeBitmap();
+
   std::string open_failure_;
   std::string handshake_failure_;
   std::string went_away_;

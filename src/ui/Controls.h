@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Bitmap.h"
 #include "ui/ListBox.h"
 #include "ui/Signal.h"
 
@@ -185,10 +186,32 @@ struct ListWindow {
   ListBox ListBox1;
 };
 
-// The paint surface of the scope trace.
-struct PaintBox {
+// The paint surface of the scope trace: what it shows, as pixels the front end copies to the
+// screen. Empty until something is drawn on it.
+class PaintBox {
+ public:
   int width = 201;
   int height = 97;
+
+  // Shows `source` with its top-left corner at (x, y); what it does not cover keeps its pixels.
+  void Draw(const Bitmap& source, int x, int y) {
+    if (pixels_.empty()) pixels_.assign(static_cast<std::size_t>(width * height), kGreen);
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) {
+        const long long pixel = source.Pixel(column - x, row - y);
+        if (pixel >= 0)
+          pixels_[static_cast<std::size_t>(row * width + column)] = static_cast<Colour>(pixel);
+      }
+    }
+    Changed.Emit();
+  }
+  // width x height colours, row by row; empty before the first Draw.
+  const std::vector<Colour>& Pixels() const { return pixels_; }
+
+  Signal<> Changed;
+
+ private:
+  std::vector<Colour> pixels_;
 };
 
 }  // namespace orovorirur

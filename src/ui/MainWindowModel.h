@@ -69,6 +69,8 @@ struct MainWindowModel {
   Action BitBtn1{"BitBtn1", "BitBtn1"};
 
   PaintBox Image1;
+  // The scope's off-screen trace, prepared by every successful port open and copied onto Image1.
+  Bitmap ScopeBitmap;
   ListBox lbReadData;
   TextField StatusBar{"StatusBar"};
 

@@ -14,6 +14,7 @@
 #include "cli/CliProcess.h"
 #include "cli/MemoryImages.h"
 #include "sim/SimProcess.h"
+#include "sim/model/ScopeWave.h"
 #include "support/IntelHex.h"
 
 namespace orovorirur::cli {
@@ -430,6 +431,49 @@ TEST_F(CliAgainstSim, ASecondCtrlCEndsTheProgramAtOnce) {
   EXPECT_EQ(run.status, 130) << Describe(run);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1400));
   EXPECT_EQ(run.err.find("write stopped"), std::string::npos) << Describe(run);
+}
+
+TEST_F(CliAgainstSim, ScopePrintsOneSampleALineAndItsRate) {
+  StartSim({"--realtime"});
+  const CliRun run = Cli({"scope", "--count", "40", "--csv"});
+  ASSERT_EQ(run.status, 0) << Describe(run);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const auto end = run.out.find('\n', at);
+    lines.push_back(run.out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 41u) << run.out;
+  EXPECT_EQ(lines[0], "time_ms,value");
+  double previous = -1;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto comma = lines[i].find(',');
+    ASSERT_NE(comma, std::string::npos) << lines[i];
+    const double time = std::stod(lines[i].substr(0, comma));
+    EXPECT_GT(time, previous);
+    previous = time;
+    // The first sample after "P" is not used: line i holds sample i of the simulator's wave.
+    EXPECT_EQ(std::stoi(lines[i].substr(comma + 1)), sim::ScopeWave::Sample(i)) << i;
+  }
+  EXPECT_NE(run.err.find("P_ok\n"), std::string::npos) << "the log goes to stderr";
+  EXPECT_NE(run.err.find("Live_ok\n"), std::string::npos) << "programming mode left";
+  EXPECT_NE(run.err.find("sampled 40 values at "), std::string::npos) << run.err;
+}
+
+TEST_F(CliAgainstSim, ScopeOfAProgrammerThatSendsNoSamples) {
+  StartSim({"--unanswered", "W"});
+  const CliRun run = Cli({"scope", "--count", "5"});
+  EXPECT_EQ(run.status, 4) << Describe(run);
+  EXPECT_NE(run.err.find("ADC MODE Error \n"), std::string::npos) << Describe(run);
+}
+
+TEST_F(CliAgainstSim, ScopeRunsUntilCtrlC) {
+  StartSim({"--realtime"});
+  const CliRun run = RunCli({"--port", sim_->DevicePath(), "scope"}, std::chrono::seconds(30),
+                            {{std::chrono::milliseconds(700), SIGINT}});
+  EXPECT_EQ(run.status, 130) << Describe(run);
+  EXPECT_GT(std::count(run.out.begin(), run.out.end(), '\n'), 20) << Describe(run);
+  EXPECT_NE(run.err.find("Live_ok\n"), std::string::npos) << Describe(run);
 }
 
 TEST_F(CliAgainstSim, SigtermStopsLikeCtrlC) {

@@ -1,5 +1,6 @@
 #pragma once
-// Image1: a fixed 201x97 surface. It shows a plain green face until it is given a picture.
+// Image1: a fixed 201x97 surface that shows what the model's paint box holds (the scope trace),
+// a plain green face before anything is drawn.
 
 #include <QImage>
 #include <QWidget>
@@ -10,7 +11,7 @@ namespace orovorirur::gui {
 
 class PaintBoxWidget : public QWidget {
  public:
-  PaintBoxWidget(const PaintBox& model, QWidget* parent);
+  PaintBoxWidget(PaintBox& model, QWidget* parent);
 
   // Replaces the picture and repaints; a null image brings back the plain face.
   void SetImage(QImage image);

@@ -42,6 +42,10 @@ void QtEventLoop::ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+void QtEventLoop::ProcessPendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void QtEventLoop::Post(Task task) {
   QMetaObject::invokeMethod(
       &receiver_, [task = std::move(task)] { RunGuarded(task); }, Qt::QueuedConnection);

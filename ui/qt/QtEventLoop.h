@@ -17,6 +17,7 @@ class QtEventLoop final : public EventLoop {
   QtEventLoop& operator=(const QtEventLoop&) = delete;
 
   void ProcessEvents() override;
+  void ProcessPendingEvents() override;
   void Post(Task task) override;
   void PostAfter(std::chrono::microseconds delay, Task task) override;
   bool InvokeAndWait(Task task, std::stop_token stop) override;
