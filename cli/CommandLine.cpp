@@ -61,7 +61,13 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
        Command::kWriteFlash},
       {"verify-flash", "Compare the flash with an Intel HEX file", Command::kVerifyFlash},
       {"erase", "Erase the chip (asks first; see --yes)", Command::kErase},
+      {"read-fuses", "Read the low fuse, high fuse and lock byte and say what they mean",
+       Command::kReadFuses},
+      {"write-fuses",
+       "Write fuse and lock bytes; a byte not given keeps the value read from the chip",
+       Command::kWriteFuses},
   };
+  std::optional<std::string> low, high, lock;
   std::vector<std::pair<CLI::App*, Command>> parsed;
   std::string output;
   for (const auto& [name, description, command] : subcommands) {
@@ -75,6 +81,19 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
     if (command == Command::kWriteFlash || command == Command::kVerifyFlash) {
       sub->add_option("file", request.file, "The Intel HEX file")->type_name("FILE")->required();
     }
+    if (command == Command::kWriteFuses) {
+      const CLI::Validator byte(
+          [](const std::string& text) {
+            return ParseFuseValue(text) ? std::string() : "not a byte (0..255 or 0x00..0xFF)";
+          },
+          "BYTE");
+      sub->add_option("--low", low, "The low fuse, e.g. 0xE1")->check(byte)->type_name("BYTE");
+      sub->add_option("--high", high, "The high fuse, e.g. 0xD9")->check(byte)->type_name("BYTE");
+      sub->add_option("--lock", lock, "The lock byte, 0xC0..0xFF")->check(byte)->type_name("BYTE");
+      sub->add_flag("--force", request.fuses.force,
+                    "Write a high fuse that programs RSTDIS or unprograms SPIEN (this programmer "
+                    "then no longer reaches the chip)");
+    }
   }
 
   try {
@@ -87,6 +106,9 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
     if (sub->parsed()) request.command = command;
   }
   if (!output.empty()) request.output = output;
+  if (low) request.fuses.low = ParseFuseValue(*low);
+  if (high) request.fuses.high = ParseFuseValue(*high);
+  if (lock) request.fuses.lock = ParseFuseValue(*lock);
   return request;
 }
 

@@ -7,10 +7,19 @@
 #include <variant>
 
 #include "cli/ExitCode.h"
+#include "cli/FuseRequest.h"
 
 namespace orovorirur::cli {
 
-enum class Command { kInfo, kReadFlash, kWriteFlash, kVerifyFlash, kErase };
+enum class Command {
+  kInfo,
+  kReadFlash,
+  kWriteFlash,
+  kVerifyFlash,
+  kErase,
+  kReadFuses,
+  kWriteFuses
+};
 
 struct Request {
   std::string port;
@@ -20,6 +29,7 @@ struct Request {
   Command command = Command::kInfo;
   std::string file;                   // write-flash and verify-flash
   std::optional<std::string> output;  // read-flash -o
+  FuseRequest fuses;                  // write-fuses --low, --high, --lock, --force
 };
 
 // The program should end at once with this status, having printed help, the version or an error.
