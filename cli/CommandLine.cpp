@@ -86,7 +86,7 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
           [](const std::string& text) {
             return ParseFuseValue(text) ? std::string() : "not a byte (0..255 or 0x00..0xFF)";
           },
-          "BYTE");
+          "");
       sub->add_option("--low", low, "The low fuse, e.g. 0xE1")->check(byte)->type_name("BYTE");
       sub->add_option("--high", high, "The high fuse, e.g. 0xD9")->check(byte)->type_name("BYTE");
       sub->add_option("--lock", lock, "The lock byte, 0xC0..0xFF")->check(byte)->type_name("BYTE");
