@@ -65,7 +65,13 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
        "Sample the programmer's input like the Scope box: one \"time_ms,value\" line per sample "
        "(value 0..255) until --count samples or Ctrl+C",
        Command::kScope},
+      {"read-fuses", "Read the low fuse, high fuse and lock byte and say what they mean",
+       Command::kReadFuses},
+      {"write-fuses",
+       "Write fuse and lock bytes; a byte not given keeps the value read from the chip",
+       Command::kWriteFuses},
   };
+  std::optional<std::string> low, high, lock;
   std::vector<std::pair<CLI::App*, Command>> parsed;
   std::string output;
   for (const auto& [name, description, command] : subcommands) {
@@ -85,6 +91,19 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
           ->check(CLI::PositiveNumber);
       sub->add_flag("--csv", request.csv_header, "Start with the column names time_ms,value");
     }
+    if (command == Command::kWriteFuses) {
+      const CLI::Validator byte(
+          [](const std::string& text) {
+            return ParseFuseValue(text) ? std::string() : "not a byte (0..255 or 0x00..0xFF)";
+          },
+          "");
+      sub->add_option("--low", low, "The low fuse, e.g. 0xE1")->check(byte)->type_name("BYTE");
+      sub->add_option("--high", high, "The high fuse, e.g. 0xD9")->check(byte)->type_name("BYTE");
+      sub->add_option("--lock", lock, "The lock byte, 0xC0..0xFF")->check(byte)->type_name("BYTE");
+      sub->add_flag("--force", request.fuses.force,
+                    "Write a high fuse that programs RSTDIS or unprograms SPIEN (this programmer "
+                    "then no longer reaches the chip)");
+    }
   }
 
   try {
@@ -97,6 +116,9 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
     if (sub->parsed()) request.command = command;
   }
   if (!output.empty()) request.output = output;
+  if (low) request.fuses.low = ParseFuseValue(*low);
+  if (high) request.fuses.high = ParseFuseValue(*high);
+  if (lock) request.fuses.lock = ParseFuseValue(*lock);
   return request;
 }
 

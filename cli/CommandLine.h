@@ -7,10 +7,20 @@
 #include <variant>
 
 #include "cli/ExitCode.h"
+#include "cli/FuseRequest.h"
 
 namespace orovorirur::cli {
 
-enum class Command { kInfo, kReadFlash, kWriteFlash, kVerifyFlash, kErase, kScope };
+enum class Command {
+  kInfo,
+  kReadFlash,
+  kWriteFlash,
+  kVerifyFlash,
+  kErase,
+  kScope,
+  kReadFuses,
+  kWriteFuses
+};
 
 struct Request {
   std::string port;
@@ -22,6 +32,7 @@ struct Request {
   std::optional<std::string> output;  // read-flash -o
   std::optional<long> count;          // scope --count: samples to take (else until Ctrl+C)
   bool csv_header = false;            // scope --csv
+  FuseRequest fuses;                  // write-fuses --low, --high, --lock, --force
 };
 
 // The program should end at once with this status, having printed help, the version or an error.

@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "chipops/ChipContext.h"
+#include "cli/FuseReport.h"
 #include "cli/Summary.h"
+#include "image/HexText.h"
 
 namespace orovorirur::cli {
 
@@ -80,6 +82,12 @@ ExitCode Session::Run() {
         break;
       case Command::kScope:
         outcome = Scope();
+        break;
+      case Command::kReadFuses:
+        outcome = ReadFuses();
+        break;
+      case Command::kWriteFuses:
+        outcome = WriteFuses();
         break;
     }
   } catch (const std::exception& error) {
@@ -184,6 +192,57 @@ Outcome Session::Scope() {
   if (!outcome.Succeeded() && taken > 0) outcome.detail += std::string("; ") + rate;
   done_ = rate;
   return outcome;
+}
+
+Outcome Session::ReadFuses() {
+  verb_ = "fuse read";
+  if (Outcome read = Step(form1_.form.SecurityAndConfigurationBits1); !read.Succeeded()) {
+    return read;
+  }
+  PrintConfiguration();
+  done_ = "read " + ConfigurationBytes();
+  return Outcome::Success();
+}
+
+Outcome Session::WriteFuses() {
+  verb_ = "fuse write";
+  const FuseRequest& request = request_.fuses;
+  if (Outcome allowed = CheckFuseRequest(request); !allowed.Succeeded()) return allowed;
+  // The bytes not given keep what the chip holds.
+  verb_ = "fuse read";
+  if (Outcome read = Step(form1_.form.SecurityAndConfigurationBits1); !read.Succeeded()) {
+    return read;
+  }
+  verb_ = "fuse write";
+  FuseOptions& options = form1_.fuseOptions();
+  if (request.low) options.ShowFuseL(BitString(*request.low));
+  if (request.high) options.ShowFuseH(BitString(*request.high));
+  if (request.lock) options.ShowLockBits(BitString(*request.lock));
+  if (request.low) {
+    if (const auto warning = ClockWarning(form1_.form.cbCksel, *request.low)) {
+      console_.Err(*warning);
+    }
+  }
+  const std::string writing = ConfigurationBytes();
+  const Outcome written = Step(form1_.form.WriteConfigurationBits1);
+  // The controls now show what the chip read back.
+  if (written.Succeeded() || written.kind == OutcomeKind::kMismatch) PrintConfiguration();
+  if (!written.Succeeded()) return written;
+  done_ = "wrote and read back " + writing;
+  return Outcome::Success();
+}
+
+void Session::PrintConfiguration() {
+  for (const std::string& line : DescribeConfiguration(form1_.form, form1_.fuseOptions())) {
+    console_.Out(line);
+  }
+}
+
+std::string Session::ConfigurationBytes() {
+  const FuseOptions& options = form1_.fuseOptions();
+  const auto hex = [](std::uint8_t value) { return "0x" + HexByte(value); };
+  return "low fuse " + hex(options.ComposeFuseL()) + ", high fuse " + hex(options.ComposeFuseH()) +
+         ", lock " + hex(options.ComposeLockByte());
 }
 
 Outcome Session::LoadFlashImage() {

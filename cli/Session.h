@@ -38,6 +38,13 @@ class Session {
   Outcome VerifyFlash();
   Outcome Erase();
   Outcome Scope();
+  Outcome ReadFuses();
+  Outcome WriteFuses();
+
+  // Prints the fuse and lock bytes the controls show and what they mean.
+  void PrintConfiguration();
+  // "low fuse 0xE1, high fuse 0xD9, lock 0xFF" as the controls stand.
+  std::string ConfigurationBytes();
 
   // Loads the command line's file through "Open Program (Flash) File".
   Outcome LoadFlashImage();

@@ -58,6 +58,8 @@ std::string FailureSummary(std::string_view verb, const Outcome& outcome) {
     case OutcomeKind::kInterrupted:
       return what + " stopped" + At(outcome) + Then(detail);
     case OutcomeKind::kMismatch:
+      // A byte read back after writing it has no address; its detail says which.
+      if (!outcome.address && !detail.empty()) return what + " failed: " + detail;
       return what + " failed: the chip differs from the file" + At(outcome) + Then(detail);
     case OutcomeKind::kProgrammer:
       return what + " failed" + At(outcome) + ": " +

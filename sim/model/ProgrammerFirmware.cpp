@@ -34,7 +34,8 @@ ProgrammerFirmware::ProgrammerFirmware(const SimOptions& options)
     : serial_eeprom_(options.serial_eeprom),
       version_(options.version),
       block_support_(options.block_support),
-      corrupt_flash_read_(options.corrupt_flash_read) {
+      corrupt_flash_read_(options.corrupt_flash_read),
+      instruction_replies_(options.instruction_replies) {
   if (options.stuck_flash_cell) {
     chip_.SetStuckCell(options.stuck_flash_cell->byte_address, options.stuck_flash_cell->value);
   }
@@ -186,6 +187,11 @@ CommandResult ProgrammerFirmware::BlockLoad(std::string_view data, char memory) 
 CommandResult ProgrammerFirmware::Instruction(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
                                               std::uint8_t b4) {
   const InstructionResult result = ExecuteInstruction(chip_, {b1, b2, b3, b4});
+  const std::string sent{static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3),
+                         static_cast<char>(b4)};
+  for (const InstructionReply& fault : instruction_replies_) {
+    if (sent.starts_with(fault.prefix)) return {fault.reply, result.busy};
+  }
   const char output =
       result.flash_read ? FlashOut(result.output) : static_cast<char>(result.output);
   return {std::string{output, kAck}, result.busy};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sim/model/Atmega8.h"
 #include "sim/model/ScopeWave.h"
@@ -48,6 +49,7 @@ class ProgrammerFirmware {
   std::string version_;
   bool block_support_;
   std::optional<std::size_t> corrupt_flash_read_;
+  std::vector<InstructionReply> instruction_replies_;
   std::size_t flash_bytes_sent_ = 0;
   std::uint16_t address_ = 0;
   bool programming_mode_ = false;

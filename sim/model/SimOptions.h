@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/model/SerialEeprom.h"
 
@@ -16,6 +17,14 @@ namespace orovorirur::sim {
 struct StuckCell {
   std::uint16_t byte_address = 0;
   std::uint8_t value = 0xFF;
+};
+
+// A serial-programming instruction (passed through with ".") whose first bytes are `prefix` is
+// carried out but answered with `reply` instead: a chip that echoes wrongly, a lock byte that
+// reads 0x00, a reply cut short. An empty reply leaves the instruction unanswered.
+struct InstructionReply {
+  std::string prefix;
+  std::string reply;
 };
 
 struct SimOptions {
@@ -37,6 +46,7 @@ struct SimOptions {
   std::size_t reply_chunk_size = 0;                  // > 0: replies reach the host in such pieces
   std::optional<std::size_t> corrupt_flash_read{};   // this flash byte sent (0-based) is inverted
   std::optional<StuckCell> stuck_flash_cell{};
+  std::vector<InstructionReply> instruction_replies{};  // the first matching prefix applies
 };
 
 }  // namespace orovorirur::sim

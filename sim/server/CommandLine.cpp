@@ -55,6 +55,16 @@ std::optional<StuckCell> ParseStuckCell(const std::string& text) {
   }
 }
 
+// "PREFIX=REPLY", both hex bytes as for --surplus; the reply may be empty (no answer).
+std::optional<InstructionReply> ParseInstructionReply(const std::string& text) {
+  const auto equals = text.find('=');
+  if (equals == std::string::npos) return std::nullopt;
+  const auto prefix = ParseHexBytes(text.substr(0, equals));
+  const auto reply = ParseHexBytes(text.substr(equals + 1));
+  if (!prefix || !reply || prefix->empty() || prefix->size() > 4) return std::nullopt;
+  return InstructionReply{*prefix, *reply};
+}
+
 }  // namespace
 
 std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* const* argv) {
@@ -67,6 +77,7 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       "orovorirur-sim"};
 
   std::string link, state_dir, serial_eeprom = "16", surplus, stuck;
+  std::vector<std::string> instruction_replies;
   bool realtime = false;
   long latency_ms = 0;
   app.add_option("--link", link, "Also make a symbolic link PATH to the device")->type_name("PATH");
@@ -115,6 +126,11 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       ->add_option("--stuck-flash-cell", stuck,
                    "A flash byte that always reads VALUE (default 0xFF)")
       ->type_name("ADDRESS[=VALUE]");
+  faults
+      ->add_option("--instruction-reply", instruction_replies,
+                   "Answer the passed-through instructions beginning with PREFIX with REPLY "
+                   "(hex bytes; empty: no answer), e.g. 58,00=00,0D or AC=")
+      ->type_name("PREFIX=REPLY");
 
   try {
     app.parse(argc, argv);
@@ -137,6 +153,11 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
   if (!stuck.empty()) {
     options.stuck_flash_cell = ParseStuckCell(stuck);
     if (!options.stuck_flash_cell) return fail("--stuck-flash-cell: not ADDRESS[=VALUE]: " + stuck);
+  }
+  for (const std::string& text : instruction_replies) {
+    const auto fault = ParseInstructionReply(text);
+    if (!fault) return fail("--instruction-reply: not PREFIX=REPLY in hex bytes: " + text);
+    options.instruction_replies.push_back(*fault);
   }
   if (!link.empty()) config.link = link;
   if (!state_dir.empty()) config.state_dir = state_dir;

@@ -22,6 +22,8 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       flash_reader_(chip_context_),
       chip_eraser_(chip_context_),
       flash_writer_(chip_context_),
+      config_reader_(chip_context_, fuse_options_),
+      config_writer_(chip_context_, fuse_options_, config_reader_),
       scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {}
 
 TForm1::~TForm1() {
@@ -175,6 +177,10 @@ void TForm1::WireHandlers() {
   wire({&form.cbFlWr, &form.WriteFlash1}, [this] { return flash_writer_.WriteFlash1Click(); });
   wire({&form.VerifuProgramFlash1}, [this] { return flash_writer_.VerifuProgramFlash1Click(); });
   wire({&form.cbErase, &form.EraseChip1}, [this] { return chip_eraser_.cbEraseClick(); });
+  wire({&form.cbFuseBit, &form.SecurityAndConfigurationBits1},
+       [this] { return config_reader_.SecurityAndConfigurationBits1Click(); });
+  wire({&form.BitBtn2, &form.WriteConfigurationBits1},
+       [this] { return config_writer_.WriteConfigurationBits1Click(); });
 
   // Operations not built yet: each proves the connection and says so.
   const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
@@ -182,8 +188,6 @@ void TForm1::WireHandlers() {
       {{&form.cbReadEE, &form.ReadEeprom1}, "Read Eeprom"},
       {{&form.cbWriteAll, &form.WriteAll1}, "Write All"},
       {{&form.cbEEwr, &form.WriteEeprom1}, "Write Eeprom"},
-      {{&form.cbFuseBit, &form.SecurityAndConfigurationBits1}, "Read Configuration Bits"},
-      {{&form.BitBtn2, &form.WriteConfigurationBits1}, "Write Configuration Bits"},
       {{&form.VerifuProgramEeprom1}, "Verify Program Eeprom"},
       {{&form.BitBtn1}, "BitBtn1"},
   };

@@ -12,6 +12,8 @@
 
 #include "chipops/ChipContext.h"
 #include "chipops/ChipErase.h"
+#include "chipops/ConfigRead.h"
+#include "chipops/ConfigWrite.h"
 #include "chipops/FlashRead.h"
 #include "chipops/FlashWrite.h"
 #include "chipops/FuseOptions.h"
@@ -71,6 +73,8 @@ class TForm1 {
   FlashWriter& flashWriter() { return flash_writer_; }
   ChipEraser& chipEraser() { return chip_eraser_; }
   Scope& scope() { return *scope_; }
+  ConfigReader& configReader() { return config_reader_; }
+  ConfigWriter& configWriter() { return config_writer_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
@@ -97,6 +101,8 @@ class TForm1 {
   FlashReader flash_reader_;
   ChipEraser chip_eraser_;
   FlashWriter flash_writer_;
+  ConfigReader config_reader_;
+  ConfigWriter config_writer_;
   std::unique_ptr<Scope> scope_;
   std::function<void()> scope_command_;
   bool command_running_ = false;

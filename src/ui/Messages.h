@@ -16,6 +16,13 @@ inline constexpr const char* kFlashWriteError = "Avr Zovi Flash Write Error";
 inline constexpr const char* kFlashVerifyError = "Avr Zovi Flash Verify Error";
 inline constexpr const char* kVerifyFlashError = "Avr Zovi Verify Flash Error";
 
+// Configuration bits. The fuse write error has two spaces before "Error"; the same words with one
+// space report an unacknowledged lock write.
+inline constexpr const char* kChipLocked = "Chip Locked ?";
+inline constexpr const char* kFuseWriteError = "Avr Zovi FuseWrite  Error";
+inline constexpr const char* kLockWriteAckError = "Avr Zovi FuseWrite Error";
+inline constexpr const char* kLockWriteError = "Avr Zovi LockWrite Error";
+
 inline constexpr const char* kAskErase = "Are You Sure Erasing ?";
 inline constexpr const char* kAskReplaceFile = "This file exists ! Save file ?";
 

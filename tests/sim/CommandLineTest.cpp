@@ -62,7 +62,11 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
                                       "--corrupt-flash-read",
                                       "7",
                                       "--stuck-flash-cell",
-                                      "0x100=0x12"});
+                                      "0x100=0x12",
+                                      "--instruction-reply",
+                                      "58,00=00,0D",
+                                      "--instruction-reply",
+                                      "AC="});
   EXPECT_EQ(config.link, "/tmp/ttyISP");
   EXPECT_EQ(config.state_dir, "/tmp/isp-state");
   const SimOptions& o = config.options;
@@ -81,6 +85,11 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
   ASSERT_TRUE(o.stuck_flash_cell);
   EXPECT_EQ(o.stuck_flash_cell->byte_address, 0x100);
   EXPECT_EQ(o.stuck_flash_cell->value, 0x12);
+  ASSERT_EQ(o.instruction_replies.size(), 2u);
+  EXPECT_EQ(o.instruction_replies[0].prefix, std::string("\x58\0", 2));
+  EXPECT_EQ(o.instruction_replies[0].reply, std::string("\0\r", 2));
+  EXPECT_EQ(o.instruction_replies[1].prefix, "\xAC");
+  EXPECT_EQ(o.instruction_replies[1].reply, "");
 }
 
 TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
@@ -98,16 +107,19 @@ TEST_P(RefusedCommandLine, EndsWithAnErrorStatus) {
   EXPECT_NE(std::get<EarlyExit>(parsed).status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, RefusedCommandLine,
-                         ::testing::Values(std::vector<std::string>{"--24c", "32"},
-                                           std::vector<std::string>{"--surplus", "0x100"},
-                                           std::vector<std::string>{"--surplus", "zz"},
-                                           std::vector<std::string>{"--stuck-flash-cell",
-                                                                    "0x10000"},
-                                           std::vector<std::string>{"--stuck-flash-cell", "1=x"},
-                                           std::vector<std::string>{"--silent-after", "many"},
-                                           std::vector<std::string>{"--latency-ms", "-1"},
-                                           std::vector<std::string>{"--unknown"}));
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RefusedCommandLine,
+    ::testing::Values(std::vector<std::string>{"--24c", "32"},
+                      std::vector<std::string>{"--surplus", "0x100"},
+                      std::vector<std::string>{"--surplus", "zz"},
+                      std::vector<std::string>{"--stuck-flash-cell", "0x10000"},
+                      std::vector<std::string>{"--stuck-flash-cell", "1=x"},
+                      std::vector<std::string>{"--silent-after", "many"},
+                      std::vector<std::string>{"--latency-ms", "-1"},
+                      std::vector<std::string>{"--instruction-reply", "58"},
+                      std::vector<std::string>{"--instruction-reply", "=0D"},
+                      std::vector<std::string>{"--instruction-reply", "2E,58,00,00,00=0D"},
+                      std::vector<std::string>{"--unknown"}));
 
 TEST(SimCommandLine, HelpEndsAtOnceWithSuccess) {
   const auto parsed = Parse({"--help"});

@@ -1,0 +1,34 @@
+#pragma once
+// The fuse and lock values given to write-fuses: how they are written on the command line, which
+// of them would take the chip out of this programmer's reach, and which need a clock source on
+// the board.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/Controls.h"
+#include "ui/Outcome.h"
+
+namespace orovorirur::cli {
+
+struct FuseRequest {
+  std::optional<std::uint8_t> low;
+  std::optional<std::uint8_t> high;
+  std::optional<std::uint8_t> lock;
+  bool force = false;
+};
+
+// A byte as 0x.. (hex) or decimal, 0..255.
+std::optional<std::uint8_t> ParseFuseValue(std::string_view text);
+
+// Refuses (kUsage) a high fuse that programs RSTDIS or unprograms SPIEN unless forced, and a
+// lock value the lock boxes cannot show; success otherwise.
+Outcome CheckFuseRequest(const FuseRequest& request);
+
+// A warning when the clock choice `clock` shows for `lowFuse` needs something on the board (a
+// crystal, a clock or an RC network): without it the chip stops and answers no programmer.
+std::optional<std::string> ClockWarning(const ComboBox& clock, std::uint8_t lowFuse);
+
+}  // namespace orovorirur::cli
