@@ -61,6 +61,11 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
        Command::kWriteFlash},
       {"verify-flash", "Compare the flash with an Intel HEX file", Command::kVerifyFlash},
       {"erase", "Erase the chip (asks first; see --yes)", Command::kErase},
+      {"read-eeprom", "Read the whole EEPROM; list it, or save it with -o", Command::kReadEeprom},
+      {"write-eeprom", "Write an Intel HEX file (.eep) to the EEPROM, and verify",
+       Command::kWriteEeprom},
+      {"verify-eeprom", "Compare the whole EEPROM with an Intel HEX file (0xFF past its data)",
+       Command::kVerifyEeprom},
   };
   std::vector<std::pair<CLI::App*, Command>> parsed;
   std::string output;
@@ -74,6 +79,16 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
     }
     if (command == Command::kWriteFlash || command == Command::kVerifyFlash) {
       sub->add_option("file", request.file, "The Intel HEX file")->type_name("FILE")->required();
+    }
+    if (command == Command::kReadEeprom) {
+      sub->add_option("-o,--output", output,
+                      "Save the bytes read: Intel HEX for .hex and .eep, raw for any other name")
+          ->type_name("FILE");
+    }
+    if (command == Command::kWriteEeprom || command == Command::kVerifyEeprom) {
+      sub->add_option("file", request.file, "The Intel HEX file (.eep)")
+          ->type_name("FILE")
+          ->required();
     }
   }
 

@@ -10,7 +10,17 @@
 
 namespace orovorirur::cli {
 
-enum class Command { kInfo, kReadFlash, kWriteFlash, kVerifyFlash, kErase };
+enum class Command {
+  kInfo,
+  kReadFlash,
+  kWriteFlash,
+  kVerifyFlash,
+  kErase,
+  // EEPROM
+  kReadEeprom,
+  kWriteEeprom,
+  kVerifyEeprom,
+};
 
 struct Request {
   std::string port;
@@ -18,8 +28,8 @@ struct Request {
   bool yes = false;
   bool interactive = false;
   Command command = Command::kInfo;
-  std::string file;                   // write-flash and verify-flash
-  std::optional<std::string> output;  // read-flash -o
+  std::string file;                   // write-flash, verify-flash, write-eeprom, verify-eeprom
+  std::optional<std::string> output;  // read-flash -o, read-eeprom -o
 };
 
 // The program should end at once with this status, having printed help, the version or an error.

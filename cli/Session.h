@@ -37,9 +37,14 @@ class Session {
   Outcome WriteFlash();
   Outcome VerifyFlash();
   Outcome Erase();
+  Outcome ReadEeprom();
+  Outcome WriteEeprom();
+  Outcome VerifyEeprom();
 
   // Loads the command line's file through "Open Program (Flash) File".
   Outcome LoadFlashImage();
+  // Loads the command line's file through "Open Program (Eeprom) File".
+  Outcome LoadEepromImage();
   // Before anything is read: whether -o can be written, so a long read is not wasted.
   Outcome CheckOutputFile() const;
   // Runs a menu item as a click would and returns how its command ended.

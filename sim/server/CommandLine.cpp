@@ -66,7 +66,7 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       "SIGTERM; SIGUSR1 saves the state.",
       "orovorirur-sim"};
 
-  std::string link, state_dir, serial_eeprom = "16", surplus, stuck;
+  std::string link, state_dir, serial_eeprom = "16", surplus, stuck, stuck_eeprom;
   bool realtime = false;
   long latency_ms = 0;
   app.add_option("--link", link, "Also make a symbolic link PATH to the device")->type_name("PATH");
@@ -115,6 +115,10 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       ->add_option("--stuck-flash-cell", stuck,
                    "A flash byte that always reads VALUE (default 0xFF)")
       ->type_name("ADDRESS[=VALUE]");
+  faults
+      ->add_option("--stuck-eeprom-cell", stuck_eeprom,
+                   "An EEPROM byte that always reads VALUE (default 0xFF)")
+      ->type_name("ADDRESS[=VALUE]");
 
   try {
     app.parse(argc, argv);
@@ -137,6 +141,12 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
   if (!stuck.empty()) {
     options.stuck_flash_cell = ParseStuckCell(stuck);
     if (!options.stuck_flash_cell) return fail("--stuck-flash-cell: not ADDRESS[=VALUE]: " + stuck);
+  }
+  if (!stuck_eeprom.empty()) {
+    options.stuck_eeprom_cell = ParseStuckCell(stuck_eeprom);
+    if (!options.stuck_eeprom_cell) {
+      return fail("--stuck-eeprom-cell: not ADDRESS[=VALUE]: " + stuck_eeprom);
+    }
   }
   if (!link.empty()) config.link = link;
   if (!state_dir.empty()) config.state_dir = state_dir;

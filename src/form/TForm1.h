@@ -12,6 +12,8 @@
 
 #include "chipops/ChipContext.h"
 #include "chipops/ChipErase.h"
+#include "chipops/EepromRead.h"
+#include "chipops/EepromWrite.h"
 #include "chipops/FlashRead.h"
 #include "chipops/FlashWrite.h"
 #include "chipops/FuseOptions.h"
@@ -62,6 +64,8 @@ class TForm1 {
   SerialEepromBuffer serialEepromBuffer;
   // The bytes of the last flash read (what "Read Program (Flash)" listed), in memory order.
   std::vector<std::uint8_t> flashReadBytes;
+  // The bytes of the last complete EEPROM read, in address order.
+  std::vector<std::uint8_t> eepromReadBytes;
 
   CommandLink& link() { return *link_; }
   Connection& connection() { return *connection_; }
@@ -69,10 +73,16 @@ class TForm1 {
   FlashReader& flashReader() { return flash_reader_; }
   FlashWriter& flashWriter() { return flash_writer_; }
   ChipEraser& chipEraser() { return chip_eraser_; }
+  EepromReader& eepromReader() { return eeprom_reader_; }
+  EepromWriter& eepromWriter() { return eeprom_writer_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
   void RefreshPortList();
+
+  // Runs an operation that has no control of its own (a step the command line adds) as a
+  // command, and returns how it ended.
+  Outcome RunCommand(std::function<Outcome()> handler);
 
  private:
   // Wraps a handler so that commands never nest, and keeps how it ended.
@@ -93,6 +103,8 @@ class TForm1 {
   FlashReader flash_reader_;
   ChipEraser chip_eraser_;
   FlashWriter flash_writer_;
+  EepromReader eeprom_reader_;
+  EepromWriter eeprom_writer_;
   bool command_running_ = false;
   bool created_ = false;
   Outcome last_outcome_;

@@ -77,6 +77,7 @@ struct MainWindowModel {
   Action OpenEepromFile1{"OpenEepromFile1", "Open Program (Eeprom) File"};
   Action SaveAsFile1{"SaveAsFile1", "Save File As"};
   Action SaveFlashRead1{"SaveFlashRead1", "Save Flash Read As"};
+  Action SaveEepromRead1{"SaveEepromRead1", "Save EEPROM Read As"};
   Action Exit1{"Exit1", "Exit"};
   // "Edit"
   Action Flash1{"Flash1", "Flash"};
@@ -112,7 +113,8 @@ struct MainWindowModel {
   std::vector<Menu> MainMenu1() {
     return {
         {"File",
-         {&OpenFlashFile1, &OpenEepromFile1, nullptr, &SaveAsFile1, &SaveFlashRead1, &Exit1,
+         {&OpenFlashFile1, &OpenEepromFile1, nullptr, &SaveAsFile1, &SaveFlashRead1, &SaveEepromRead1,
+          &Exit1,
           nullptr}},
         {"Edit", {&Flash1, &Eeprom1}},
         {"Command",

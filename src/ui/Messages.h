@@ -16,6 +16,11 @@ inline constexpr const char* kFlashWriteError = "Avr Zovi Flash Write Error";
 inline constexpr const char* kFlashVerifyError = "Avr Zovi Flash Verify Error";
 inline constexpr const char* kVerifyFlashError = "Avr Zovi Verify Flash Error";
 
+// EEPROM: its write and verify failures share the flash texts above.
+inline constexpr const char* kEepromReadError = "Avr Zovi EEprom Read Error";
+inline constexpr const char* kBufferEmptyEep = "Bufer Empty Open \"eep.\" File";
+inline constexpr const char* kVerifyEepromConnectError = "error";
+
 inline constexpr const char* kAskErase = "Are You Sure Erasing ?";
 inline constexpr const char* kAskReplaceFile = "This file exists ! Save file ?";
 
