@@ -163,10 +163,8 @@ Outcome Session::ReadEeprom() {
   if (Outcome writable = CheckOutputFile(); !writable.Succeeded()) return writable;
   if (Outcome read = Step(form1_.form.ReadEeprom1); !read.Succeeded()) return read;
   done_ = "read " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
-  if (!request_.output) {
-    for (const std::string& line : form1_.form.TForm6.ListBox1.Lines()) console_.Out(line);
-    return Outcome::Success();
-  }
+  // A whole read copies its listing into the log, which is on stdout already.
+  if (!request_.output) return Outcome::Success();
   verb_ = "save";
   dialogs_.OfferSaveFile(*request_.output);
   if (Outcome saved = Step(form1_.form.SaveEepromRead1); !saved.Succeeded()) return saved;
@@ -179,8 +177,8 @@ Outcome Session::ReadEeprom() {
 Outcome Session::WriteEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
-  const std::string bytes = Bytes(static_cast<std::size_t>(
-      std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
+  const std::string bytes = Bytes(
+      static_cast<std::size_t>(std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
   EepromWriter& writer = form1_.eepromWriter();
   if (Outcome written = Step(form1_.form.BitBtn1); !written.Succeeded()) {
     if (written.step == "eeprom verify") verb_ = "verify";

@@ -166,8 +166,7 @@ void TForm1::WireHandlers() {
   wire({&form.cbReadEE, &form.ReadEeprom1}, [this] { return eeprom_reader_.ReadEeprom1Click(); });
   wire({&form.cbEEwr, &form.WriteEeprom1}, [this] { return eeprom_writer_.WriteEeprom1Click(); });
   wire({&form.BitBtn1}, [this] { return eeprom_writer_.BitBtn1Click(); });
-  wire({&form.VerifuProgramEeprom1},
-       [this] { return eeprom_writer_.VerifuProgramEeprom1Click(); });
+  wire({&form.VerifuProgramEeprom1}, [this] { return eeprom_writer_.VerifuProgramEeprom1Click(); });
 
   // Operations not built yet: each proves the connection and says so.
   const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {

@@ -113,9 +113,8 @@ struct MainWindowModel {
   std::vector<Menu> MainMenu1() {
     return {
         {"File",
-         {&OpenFlashFile1, &OpenEepromFile1, nullptr, &SaveAsFile1, &SaveFlashRead1, &SaveEepromRead1,
-          &Exit1,
-          nullptr}},
+         {&OpenFlashFile1, &OpenEepromFile1, nullptr, &SaveAsFile1, &SaveFlashRead1,
+          &SaveEepromRead1, &Exit1, nullptr}},
         {"Edit", {&Flash1, &Eeprom1}},
         {"Command",
          {&ReadAll1, &ReadFlash1, &ReadEeprom1, nullptr, &VreifyAll1, &VerifuProgramFlash1,

@@ -210,6 +210,9 @@ struct MismatchCase {
   std::string action;
   bool blocks;
 };
+void PrintTo(const MismatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EepromMismatchTest : public ::testing::TestWithParam<MismatchCase> {};
 

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedCommandLine,
                                            std::vector<std::string>{"--stuck-flash-cell",
                                                                     "0x10000"},
                                            std::vector<std::string>{"--stuck-flash-cell", "1=x"},
-                                           std::vector<std::string>{"--stuck-eeprom-cell", "1=0x100"},
+                                           std::vector<std::string>{"--stuck-eeprom-cell", "x"},
                                            std::vector<std::string>{"--silent-after", "many"},
                                            std::vector<std::string>{"--latency-ms", "-1"},
                                            std::vector<std::string>{"--unknown"}));
