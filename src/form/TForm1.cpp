@@ -112,6 +112,9 @@ std::function<void()> TForm1::Command(std::function<Outcome()> handler) {
 }
 
 Outcome TForm1::RunCommand(std::function<Outcome()> handler) {
+  if (command_running_) {
+    return Outcome::Failure(OutcomeKind::kUsage, "another command is running");
+  }
   Command(std::move(handler))();
   return last_outcome_;
 }
