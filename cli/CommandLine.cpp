@@ -70,6 +70,11 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
       {"write-fuses",
        "Write fuse and lock bytes; a byte not given keeps the value read from the chip",
        Command::kWriteFuses},
+      {"read-eeprom", "Read the whole EEPROM; list it, or save it with -o", Command::kReadEeprom},
+      {"write-eeprom", "Write an Intel HEX file (.eep) to the EEPROM, and verify",
+       Command::kWriteEeprom},
+      {"verify-eeprom", "Compare the whole EEPROM with an Intel HEX file (0xFF past its data)",
+       Command::kVerifyEeprom},
   };
   std::optional<std::string> low, high, lock;
   std::vector<std::pair<CLI::App*, Command>> parsed;
@@ -103,6 +108,16 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
       sub->add_flag("--force", request.fuses.force,
                     "Write a high fuse that programs RSTDIS or unprograms SPIEN (this programmer "
                     "then no longer reaches the chip)");
+    }
+    if (command == Command::kReadEeprom) {
+      sub->add_option("-o,--output", output,
+                      "Save the bytes read: Intel HEX for .hex and .eep, raw for any other name")
+          ->type_name("FILE");
+    }
+    if (command == Command::kWriteEeprom || command == Command::kVerifyEeprom) {
+      sub->add_option("file", request.file, "The Intel HEX file (.eep)")
+          ->type_name("FILE")
+          ->required();
     }
   }
 

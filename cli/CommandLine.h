@@ -19,7 +19,11 @@ enum class Command {
   kErase,
   kScope,
   kReadFuses,
-  kWriteFuses
+  kWriteFuses,
+  // EEPROM
+  kReadEeprom,
+  kWriteEeprom,
+  kVerifyEeprom,
 };
 
 struct Request {
@@ -28,8 +32,8 @@ struct Request {
   bool yes = false;
   bool interactive = false;
   Command command = Command::kInfo;
-  std::string file;                   // write-flash and verify-flash
-  std::optional<std::string> output;  // read-flash -o
+  std::string file;                   // write-flash, verify-flash, write-eeprom, verify-eeprom
+  std::optional<std::string> output;  // read-flash -o, read-eeprom -o
   std::optional<long> count;          // scope --count: samples to take (else until Ctrl+C)
   bool csv_header = false;            // scope --csv
   FuseRequest fuses;                  // write-fuses --low, --high, --lock, --force

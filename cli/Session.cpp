@@ -89,6 +89,15 @@ ExitCode Session::Run() {
       case Command::kWriteFuses:
         outcome = WriteFuses();
         break;
+      case Command::kReadEeprom:
+        outcome = ReadEeprom();
+        break;
+      case Command::kWriteEeprom:
+        outcome = WriteEeprom();
+        break;
+      case Command::kVerifyEeprom:
+        outcome = VerifyEeprom();
+        break;
     }
   } catch (const std::exception& error) {
     // What the desktop program's error handler would show.
@@ -243,6 +252,62 @@ std::string Session::ConfigurationBytes() {
   const auto hex = [](std::uint8_t value) { return "0x" + HexByte(value); };
   return "low fuse " + hex(options.ComposeFuseL()) + ", high fuse " + hex(options.ComposeFuseH()) +
          ", lock " + hex(options.ComposeLockByte());
+}
+
+Outcome Session::ReadEeprom() {
+  verb_ = "read";
+  if (Outcome writable = CheckOutputFile(); !writable.Succeeded()) return writable;
+  if (Outcome read = Step(form1_.form.ReadEeprom1); !read.Succeeded()) return read;
+  done_ = "read " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
+  // A whole read copies its listing into the log, which is on stdout already.
+  if (!request_.output) return Outcome::Success();
+  verb_ = "save";
+  dialogs_.OfferSaveFile(*request_.output);
+  if (Outcome saved = Step(form1_.form.SaveEepromRead1); !saved.Succeeded()) return saved;
+  done_ += " and saved them to " + *request_.output;
+  return Outcome::Success();
+}
+
+// The button beside the fuses: blocks when the programmer has them, else bytes. The byte path
+// compares what it wrote; the block path does not, so the comparison is added here.
+Outcome Session::WriteEeprom() {
+  verb_ = "write";
+  if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
+  const std::string bytes = Bytes(
+      static_cast<std::size_t>(std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
+  EepromWriter& writer = form1_.eepromWriter();
+  if (Outcome written = Step(form1_.form.BitBtn1); !written.Succeeded()) {
+    if (written.step == "eeprom verify") verb_ = "verify";
+    return written;
+  }
+  if (!writer.LastWriteVerified()) {
+    verb_ = "verify";
+    if (Outcome verified = form1_.RunCommand([&writer] { return writer.VerifyLastWrite(); });
+        !verified.Succeeded()) {
+      return verified;
+    }
+  }
+  done_ = "wrote and verified " + bytes + " of EEPROM";
+  return Outcome::Success();
+}
+
+Outcome Session::VerifyEeprom() {
+  verb_ = "verify";
+  if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
+  if (Outcome verified = Step(form1_.form.VerifuProgramEeprom1); !verified.Succeeded()) {
+    return verified;
+  }
+  // The whole EEPROM is compared, 0xFF expected past the file's data.
+  done_ = "verified " + Bytes(static_cast<std::size_t>(kEepromBytes)) + " of EEPROM";
+  return Outcome::Success();
+}
+
+Outcome Session::LoadEepromImage() {
+  const std::string verb = std::exchange(verb_, "load");
+  dialogs_.OfferOpenFile(request_.file);
+  Outcome loaded = Step(form1_.form.OpenEepromFile1);
+  if (loaded.Succeeded()) verb_ = verb;
+  return loaded;
 }
 
 Outcome Session::LoadFlashImage() {

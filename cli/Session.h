@@ -45,9 +45,14 @@ class Session {
   void PrintConfiguration();
   // "low fuse 0xE1, high fuse 0xD9, lock 0xFF" as the controls stand.
   std::string ConfigurationBytes();
+  Outcome ReadEeprom();
+  Outcome WriteEeprom();
+  Outcome VerifyEeprom();
 
   // Loads the command line's file through "Open Program (Flash) File".
   Outcome LoadFlashImage();
+  // Loads the command line's file through "Open Program (Eeprom) File".
+  Outcome LoadEepromImage();
   // Before anything is read: whether -o can be written, so a long read is not wasted.
   Outcome CheckOutputFile() const;
   // Runs a menu item as a click would and returns how its command ended.

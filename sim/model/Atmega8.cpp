@@ -18,6 +18,18 @@ void Atmega8::SetStuckCell(std::optional<std::uint16_t> byteAddress, std::uint8_
   stuck_value_ = value;
 }
 
+void Atmega8::SetStuckEepromCell(std::optional<std::uint16_t> address, std::uint8_t value) {
+  stuck_eeprom_address_ = address;
+  if (stuck_eeprom_address_) *stuck_eeprom_address_ %= kEepromBytes;
+  stuck_eeprom_value_ = value;
+}
+
+std::uint8_t Atmega8::ReadEeprom(std::uint32_t address) const {
+  const std::size_t at = address % kEepromBytes;
+  if (stuck_eeprom_address_ && *stuck_eeprom_address_ == at) return stuck_eeprom_value_;
+  return eeprom_[at];
+}
+
 std::uint8_t Atmega8::ReadFlashByte(std::uint32_t byteAddress) const {
   const std::size_t at = byteAddress % kFlashBytes;
   if (stuck_address_ && *stuck_address_ == at) return stuck_value_;

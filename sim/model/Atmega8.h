@@ -44,6 +44,8 @@ class Atmega8 {
 
   // A flash cell that ignores programming and erasing.
   void SetStuckCell(std::optional<std::uint16_t> byteAddress, std::uint8_t value);
+  // The same for an EEPROM cell.
+  void SetStuckEepromCell(std::optional<std::uint16_t> address, std::uint8_t value);
 
   // The serial programming interface. Word and byte addresses wrap within the memory, as the
   // part ignores address bits above its size.
@@ -51,7 +53,7 @@ class Atmega8 {
   void LoadPageBuffer(std::uint32_t wordAddress, bool highByte, std::uint8_t value);
   // Programs the page holding `wordAddress` from the page buffer, which then reads 0xFF again.
   void WritePage(std::uint32_t wordAddress);
-  std::uint8_t ReadEeprom(std::uint32_t address) const { return eeprom_[address % kEepromBytes]; }
+  std::uint8_t ReadEeprom(std::uint32_t address) const;
   void WriteEeprom(std::uint32_t address, std::uint8_t value);
   void ChipErase();
   void WriteLowFuse(std::uint8_t value);
@@ -77,6 +79,8 @@ class Atmega8 {
   std::uint8_t lock_ = kUnlocked;
   std::optional<std::uint16_t> stuck_address_;
   std::uint8_t stuck_value_ = 0xFF;
+  std::optional<std::uint16_t> stuck_eeprom_address_;
+  std::uint8_t stuck_eeprom_value_ = 0xFF;
 };
 
 }  // namespace orovorirur::sim

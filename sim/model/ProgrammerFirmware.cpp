@@ -39,6 +39,10 @@ ProgrammerFirmware::ProgrammerFirmware(const SimOptions& options)
   if (options.stuck_flash_cell) {
     chip_.SetStuckCell(options.stuck_flash_cell->byte_address, options.stuck_flash_cell->value);
   }
+  if (options.stuck_eeprom_cell) {
+    chip_.SetStuckEepromCell(options.stuck_eeprom_cell->byte_address,
+                             options.stuck_eeprom_cell->value);
+  }
 }
 
 CommandResult ProgrammerFirmware::Execute(std::string_view command) {

@@ -13,7 +13,7 @@
 
 namespace orovorirur::sim {
 
-// A flash byte that always reads `value`, whatever was programmed or erased.
+// A flash or EEPROM byte that always reads `value`, whatever was programmed or erased.
 struct StuckCell {
   std::uint16_t byte_address = 0;
   std::uint8_t value = 0xFF;
@@ -47,6 +47,7 @@ struct SimOptions {
   std::optional<std::size_t> corrupt_flash_read{};   // this flash byte sent (0-based) is inverted
   std::optional<StuckCell> stuck_flash_cell{};
   std::vector<InstructionReply> instruction_replies{};  // the first matching prefix applies
+  std::optional<StuckCell> stuck_eeprom_cell{};
 };
 
 }  // namespace orovorirur::sim

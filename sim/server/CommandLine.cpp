@@ -76,7 +76,7 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       "SIGTERM; SIGUSR1 saves the state.",
       "orovorirur-sim"};
 
-  std::string link, state_dir, serial_eeprom = "16", surplus, stuck;
+  std::string link, state_dir, serial_eeprom = "16", surplus, stuck, stuck_eeprom;
   std::vector<std::string> instruction_replies;
   bool realtime = false;
   long latency_ms = 0;
@@ -131,6 +131,10 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
                    "Answer the passed-through instructions beginning with PREFIX with REPLY "
                    "(hex bytes; empty: no answer), e.g. 58,00=00,0D or AC=")
       ->type_name("PREFIX=REPLY");
+  faults
+      ->add_option("--stuck-eeprom-cell", stuck_eeprom,
+                   "An EEPROM byte that always reads VALUE (default 0xFF)")
+      ->type_name("ADDRESS[=VALUE]");
 
   try {
     app.parse(argc, argv);
@@ -158,6 +162,12 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
     const auto fault = ParseInstructionReply(text);
     if (!fault) return fail("--instruction-reply: not PREFIX=REPLY in hex bytes: " + text);
     options.instruction_replies.push_back(*fault);
+  }
+  if (!stuck_eeprom.empty()) {
+    options.stuck_eeprom_cell = ParseStuckCell(stuck_eeprom);
+    if (!options.stuck_eeprom_cell) {
+      return fail("--stuck-eeprom-cell: not ADDRESS[=VALUE]: " + stuck_eeprom);
+    }
   }
   if (!link.empty()) config.link = link;
   if (!state_dir.empty()) config.state_dir = state_dir;

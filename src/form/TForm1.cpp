@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chipops/SaveFlashRead.h"
+#include "chipops/SaveChipRead.h"
 #include "comport/ComPort.h"
 #include "comport/PortList.h"
 #include "image/ImageView.h"
@@ -24,6 +24,8 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       flash_writer_(chip_context_),
       config_reader_(chip_context_, fuse_options_),
       config_writer_(chip_context_, fuse_options_, config_reader_),
+      eeprom_reader_(chip_context_, eepromReadBytes),
+      eeprom_writer_(chip_context_),
       scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {}
 
 TForm1::~TForm1() {
@@ -113,6 +115,14 @@ std::function<void()> TForm1::Command(std::function<Outcome()> handler) {
   };
 }
 
+Outcome TForm1::RunCommand(std::function<Outcome()> handler) {
+  if (command_running_) {
+    return Outcome::Failure(OutcomeKind::kUsage, "another command is running");
+  }
+  Command(std::move(handler))();
+  return last_outcome_;
+}
+
 void TForm1::ExplainFailure(Outcome& outcome) {
   if (outcome.Succeeded() || outcome.kind == OutcomeKind::kRefused) return;
   const std::string& went_away = connection_->DeviceWentAway();
@@ -163,7 +173,9 @@ void TForm1::WireHandlers() {
       Command([this] { return OpenEepromFile(dialogs, EepromImage, form.TForm6); }));
   form.SaveAsFile1.SetHandler(Command([this] { return SaveFileAs(dialogs, serialEepromBuffer); }));
   form.SaveFlashRead1.SetHandler(
-      Command([this] { return SaveFlashReadAs(dialogs, flashReadBytes); }));
+      Command([this] { return SaveChipReadAs(dialogs, flashReadBytes, kFlashRead); }));
+  form.SaveEepromRead1.SetHandler(
+      Command([this] { return SaveChipReadAs(dialogs, eepromReadBytes, kEepromRead); }));
   form.Flash1.SetHandler([this] { ShowImageView(dialogs, form.TForm2); });
   form.Eeprom1.SetHandler([this] { ShowImageView(dialogs, form.TForm6); });
   form.About1.SetHandler([this] { dialogs.ShowModal(form.TForm4); });
@@ -181,15 +193,15 @@ void TForm1::WireHandlers() {
        [this] { return config_reader_.SecurityAndConfigurationBits1Click(); });
   wire({&form.BitBtn2, &form.WriteConfigurationBits1},
        [this] { return config_writer_.WriteConfigurationBits1Click(); });
+  wire({&form.cbReadEE, &form.ReadEeprom1}, [this] { return eeprom_reader_.ReadEeprom1Click(); });
+  wire({&form.cbEEwr, &form.WriteEeprom1}, [this] { return eeprom_writer_.WriteEeprom1Click(); });
+  wire({&form.BitBtn1}, [this] { return eeprom_writer_.BitBtn1Click(); });
+  wire({&form.VerifuProgramEeprom1}, [this] { return eeprom_writer_.VerifuProgramEeprom1Click(); });
 
   // Operations not built yet: each proves the connection and says so.
   const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
       {{&form.cbReadAll, &form.ReadAll1}, "Read All"},
-      {{&form.cbReadEE, &form.ReadEeprom1}, "Read Eeprom"},
       {{&form.cbWriteAll, &form.WriteAll1}, "Write All"},
-      {{&form.cbEEwr, &form.WriteEeprom1}, "Write Eeprom"},
-      {{&form.VerifuProgramEeprom1}, "Verify Program Eeprom"},
-      {{&form.BitBtn1}, "BitBtn1"},
   };
   for (const auto& [actions, what] : pending) {
     wire(actions, [this, what = what] { return ConnectionCheck(what); });

@@ -14,6 +14,8 @@
 #include "chipops/ChipErase.h"
 #include "chipops/ConfigRead.h"
 #include "chipops/ConfigWrite.h"
+#include "chipops/EepromRead.h"
+#include "chipops/EepromWrite.h"
 #include "chipops/FlashRead.h"
 #include "chipops/FlashWrite.h"
 #include "chipops/FuseOptions.h"
@@ -65,6 +67,8 @@ class TForm1 {
   SerialEepromBuffer serialEepromBuffer;
   // The bytes of the last flash read (what "Read Program (Flash)" listed), in memory order.
   std::vector<std::uint8_t> flashReadBytes;
+  // The bytes of the last complete EEPROM read, in address order.
+  std::vector<std::uint8_t> eepromReadBytes;
 
   CommandLink& link() { return *link_; }
   Connection& connection() { return *connection_; }
@@ -75,10 +79,16 @@ class TForm1 {
   Scope& scope() { return *scope_; }
   ConfigReader& configReader() { return config_reader_; }
   ConfigWriter& configWriter() { return config_writer_; }
+  EepromReader& eepromReader() { return eeprom_reader_; }
+  EepromWriter& eepromWriter() { return eeprom_writer_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
   void RefreshPortList();
+
+  // Runs an operation that has no control of its own (a step the command line adds) as a
+  // command, and returns how it ended.
+  Outcome RunCommand(std::function<Outcome()> handler);
 
  private:
   // Wraps a handler so that commands never nest, and keeps how it ended.
@@ -103,6 +113,8 @@ class TForm1 {
   FlashWriter flash_writer_;
   ConfigReader config_reader_;
   ConfigWriter config_writer_;
+  EepromReader eeprom_reader_;
+  EepromWriter eeprom_writer_;
   std::unique_ptr<Scope> scope_;
   std::function<void()> scope_command_;
   bool command_running_ = false;

@@ -72,11 +72,11 @@ bool CommandLink::SendAndMatchHex(std::string_view command, std::string_view exp
   return SendAndMatch(command, ReceivedHex, expectedHex);
 }
 
-bool CommandLink::MatchHexPrefix(std::string_view expectedHex) {
+bool CommandLink::MatchHexPrefix(std::string_view expectedHex, std::uint8_t limit) {
   ClearReceived();
   timer1_->SetEnabled(true);
   TickCount = 0;
-  if (WaitFor(kMatchLimit, kMatchSuccessTicks,
+  if (WaitFor(limit, kMatchSuccessTicks,
               [&] { return std::string_view(ReceivedHex).substr(0, 3) == expectedHex; })) {
     return true;
   }

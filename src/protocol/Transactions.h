@@ -47,7 +47,8 @@ class CommandLink {
 
   bool SendAndMatchText(std::string_view command, std::string_view expectedText);
   bool SendAndMatchHex(std::string_view command, std::string_view expectedHex);
-  bool MatchHexPrefix(std::string_view expectedHex);
+  // `limit`: the ticks to wait, more than the usual for a reply that follows slow work.
+  bool MatchHexPrefix(std::string_view expectedHex, std::uint8_t limit = kMatchLimit);
   bool SendAndCollect(std::string_view command, std::int32_t minimumHexLength);
   void SendAndTake(std::string_view command, std::int32_t start, std::int32_t count,
                    std::int32_t minimumHexLength, std::string& result);

@@ -79,6 +79,7 @@ struct MainWindowModel {
   Action OpenEepromFile1{"OpenEepromFile1", "Open Program (Eeprom) File"};
   Action SaveAsFile1{"SaveAsFile1", "Save File As"};
   Action SaveFlashRead1{"SaveFlashRead1", "Save Flash Read As"};
+  Action SaveEepromRead1{"SaveEepromRead1", "Save EEPROM Read As"};
   Action Exit1{"Exit1", "Exit"};
   // "Edit"
   Action Flash1{"Flash1", "Flash"};
@@ -114,8 +115,8 @@ struct MainWindowModel {
   std::vector<Menu> MainMenu1() {
     return {
         {"File",
-         {&OpenFlashFile1, &OpenEepromFile1, nullptr, &SaveAsFile1, &SaveFlashRead1, &Exit1,
-          nullptr}},
+         {&OpenFlashFile1, &OpenEepromFile1, nullptr, &SaveAsFile1, &SaveFlashRead1,
+          &SaveEepromRead1, &Exit1, nullptr}},
         {"Edit", {&Flash1, &Eeprom1}},
         {"Command",
          {&ReadAll1, &ReadFlash1, &ReadEeprom1, nullptr, &VreifyAll1, &VerifuProgramFlash1,

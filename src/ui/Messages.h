@@ -23,6 +23,11 @@ inline constexpr const char* kFuseWriteError = "Avr Zovi FuseWrite  Error";
 inline constexpr const char* kLockWriteAckError = "Avr Zovi FuseWrite Error";
 inline constexpr const char* kLockWriteError = "Avr Zovi LockWrite Error";
 
+// EEPROM: its write and verify failures share the flash texts above.
+inline constexpr const char* kEepromReadError = "Avr Zovi EEprom Read Error";
+inline constexpr const char* kBufferEmptyEep = "Bufer Empty Open \"eep.\" File";
+inline constexpr const char* kVerifyEepromConnectError = "error";
+
 inline constexpr const char* kAskErase = "Are You Sure Erasing ?";
 inline constexpr const char* kAskReplaceFile = "This file exists ! Save file ?";
 

@@ -80,9 +80,8 @@ TEST_P(FlashWriteTest, EveryProgressPhaseEndsAtOneHundredPercent) {
     FormFixture f(Path(Blocks()));
     Load(f, Pattern(size));
     std::map<std::string, int> last_percent;  // by progress caption
-    f.form().Gauge1.Changed.Connect([&] {
-      last_percent[f.form().TForm3.Caption()] = f.form().Gauge1.Percent();
-    });
+    f.form().Gauge1.Changed.Connect(
+        [&] { last_percent[f.form().TForm3.Caption()] = f.form().Gauge1.Percent(); });
     f.form().WriteFlash1.Trigger();
     ASSERT_TRUE(f.form1->LastOutcome().Succeeded()) << size;
     EXPECT_EQ(last_percent["Write Falsh"], 100) << size;
@@ -193,7 +192,9 @@ TEST_P(FlashWriteTest, WordPathComparesBothBytesByValue) {
   f.dialogs.answers = {Answer::kAbort};
   f.form().VerifuProgramFlash1.Trigger();
   ASSERT_EQ(f.dialogs.questions.size(), 1u);
-  if (!Blocks()) EXPECT_EQ(f.dialogs.questions[0].text, "Writen Adress:  0001:CD\rRead : 00");
+  if (!Blocks()) {
+    EXPECT_EQ(f.dialogs.questions[0].text, "Writen Adress:  0001:CD\rRead : 00");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FlashWriteTest, ::testing::Bool(),

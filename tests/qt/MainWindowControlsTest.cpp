@@ -91,6 +91,7 @@ std::vector<ControlCase> ControlCases() {
       {"Form1", "OpenFlashFile1", "QAction", "text", "Open Program (Flash) File"},
       {"Form1", "OpenEepromFile1", "QAction", "text", "Open Program (Eeprom) File"},
       {"Form1", "SaveAsFile1", "QAction", "text", "Save File As"},
+      {"Form1", "SaveEepromRead1", "QAction", "text", "Save EEPROM Read As"},
       {"Form1", "Exit1", "QAction", "text", "Exit"},
       {"Form1", "Flash1", "QAction", "text", "Flash"},
       {"Form1", "Eeprom1", "QAction", "text", "Eeprom"},

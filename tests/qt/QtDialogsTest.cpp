@@ -166,9 +166,13 @@ TEST_P(FileDialogTest, OffersTheFiltersWithTheRightOneSelectedAndReturnsThePick)
   EXPECT_EQ(filters, (QStringList{"intel16 (*.hex)", "eep (*.eep)", "bin (*.bin)"}));
   EXPECT_EQ(selected, c.selected_filter);
   // The program asks "This file exists ! Save file ?" itself: once is enough.
-  if (c.save) EXPECT_FALSE(asks_before_overwriting);
+  if (c.save) {
+    EXPECT_FALSE(asks_before_overwriting);
+  }
   ASSERT_EQ(path.has_value(), !picked.isEmpty() && !picked.front().isEmpty());
-  if (path) EXPECT_EQ(QString::fromStdString(*path), picked.front());
+  if (path) {
+    EXPECT_EQ(QString::fromStdString(*path), picked.front());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

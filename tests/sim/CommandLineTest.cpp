@@ -66,7 +66,9 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
                                       "--instruction-reply",
                                       "58,00=00,0D",
                                       "--instruction-reply",
-                                      "AC="});
+                                      "AC=",
+                                      "--stuck-eeprom-cell",
+                                      "0x1FF=0"});
   EXPECT_EQ(config.link, "/tmp/ttyISP");
   EXPECT_EQ(config.state_dir, "/tmp/isp-state");
   const SimOptions& o = config.options;
@@ -90,6 +92,9 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
   EXPECT_EQ(o.instruction_replies[0].reply, std::string("\0\r", 2));
   EXPECT_EQ(o.instruction_replies[1].prefix, "\xAC");
   EXPECT_EQ(o.instruction_replies[1].reply, "");
+  ASSERT_TRUE(o.stuck_eeprom_cell);
+  EXPECT_EQ(o.stuck_eeprom_cell->byte_address, 0x1FF);
+  EXPECT_EQ(o.stuck_eeprom_cell->value, 0x00);
 }
 
 TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
@@ -114,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--surplus", "zz"},
                       std::vector<std::string>{"--stuck-flash-cell", "0x10000"},
                       std::vector<std::string>{"--stuck-flash-cell", "1=x"},
+                      std::vector<std::string>{"--stuck-eeprom-cell", "x"},
                       std::vector<std::string>{"--silent-after", "many"},
                       std::vector<std::string>{"--latency-ms", "-1"},
                       std::vector<std::string>{"--instruction-reply", "58"},

@@ -66,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"StuckCell",
                   {.stuck_flash_cell = StuckCell{.byte_address = 1, .value = 0x5A}},
                   "R",
-                  Bytes({0x5A, 0xFF})}),
+                  Bytes({0x5A, 0xFF})},
+        // Written as 0x00, still read as 0x5A, by byte and by block; its neighbours are not.
+        FaultCase{"StuckEepromCell",
+                  {.stuck_eeprom_cell = StuckCell{.byte_address = 0x201, .value = 0x5A}},
+                  Bytes({'D', 0x00, 'D', 0x00, 'A', 0x00, 0x00, 'd', 'd', 'A', 0x00, 0x00, 'g',
+                         0x00, 0x02, 'E'}),
+                  Bytes({'\r', '\r', '\r', 0x00, 0x5A, '\r', 0x00, 0x5A})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ModelFaults, AStuckCellIgnoresProgrammingAndErasing) {

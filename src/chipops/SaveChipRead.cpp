@@ -1,4 +1,4 @@
-#include "chipops/SaveFlashRead.h"
+#include "chipops/SaveChipRead.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,27 +16,28 @@ bool HasHexExtension(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".hex" || extension == ".ihex" || extension == ".ihx";
+  return extension == ".hex" || extension == ".ihex" || extension == ".ihx" || extension == ".eep";
 }
 
 }  // namespace
 
-std::error_code SaveFlashBytes(const std::filesystem::path& path,
-                               const std::vector<std::uint8_t>& bytes) {
+std::error_code SaveReadBytes(const std::filesystem::path& path,
+                              const std::vector<std::uint8_t>& bytes) {
   if (!HasHexExtension(path)) return WriteFileReplacing(path, bytes);
   const std::string text = IntelHexText(bytes);
   return WriteFileReplacing(
       path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-Outcome SaveFlashReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes) {
+Outcome SaveChipReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes,
+                       const ChipReadKind& kind) {
   if (bytes.empty()) {
-    dialogs.ShowMessage(kNothingReadYet);
-    return Outcome::Failure(OutcomeKind::kUsage, kNothingReadYet);
+    dialogs.ShowMessage(kind.nothingReadYet);
+    return Outcome::Failure(OutcomeKind::kUsage, kind.nothingReadYet);
   }
-  const auto path = ChooseFileToSave(dialogs, kFlashReadFilter);
+  const auto path = ChooseFileToSave(dialogs, kind.filter);
   if (!path) return SaveNotChosen();
-  if (const std::error_code error = SaveFlashBytes(*path, bytes)) {
+  if (const std::error_code error = SaveReadBytes(*path, bytes)) {
     return SaveFailed(dialogs, *path, error);
   }
   return Outcome::Success();

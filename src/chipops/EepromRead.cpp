@@ -1,0 +1,66 @@
+#include "chipops/EepromRead.h"
+
+#include "chipops/ReadListing.h"
+#include "protocol/Commands.h"
+#include "ui/Messages.h"
+
+namespace orovorirur {
+
+namespace {
+constexpr int kBytesPerLine = 16;
+}  // namespace
+
+bool EepromReader::ReadEepromBytes() {
+  ListBox& view = c_.form.TForm6.ListBox1;
+  view.Clear();
+  c_.form.TForm6.window.SetCaption("Read EEprom to Bufer");
+  progress_.Begin("Read Eeprom", kLastEepromAddress);
+  read_bytes_.clear();
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kEepromBytes);
+  bool ok = true;
+  for (int a = 0; a <= kLastEepromAddress; ++a) {
+    const auto address = static_cast<std::uint32_t>(a);
+    if (c_.StopAt(address)) {
+      ok = false;
+      break;
+    }
+    if (!c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
+        !c_.link.SendAndCollect(std::string(1, isp::kReadEepromByte), 3)) {
+      ok = c_.FailTransaction(address);
+      break;
+    }
+    bytes.push_back(static_cast<std::uint8_t>(c_.link.ReceivedByte(1)));
+    if (a % kBytesPerLine == kBytesPerLine - 1) {
+      const int first = a - (kBytesPerLine - 1);
+      view.Add(ReadListingLine(static_cast<std::uint32_t>(first),
+                               std::span(bytes).subspan(static_cast<std::size_t>(first))));
+      progress_.Set(a);
+      view.SetItemIndex(view.Count() - 1);
+    }
+  }
+  if (!ok) {
+    progress_.Finish();
+    c_.dialogs.ShowMessage(msg::kEepromReadError);
+    return false;
+  }
+  // Only a whole read is kept for saving: a part of the EEPROM saved as if it were all of it
+  // would be a wrong backup.
+  read_bytes_ = std::move(bytes);
+  progress_.Complete();
+  progress_.Finish();
+  c_.form.lbReadData.Clear();
+  for (const std::string& line : view.Lines()) c_.form.lbReadData.Add(line);
+  return true;
+}
+
+Outcome EepromReader::ReadEeprom1Click() {
+  if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
+  progress_.DisableWindows();
+  const bool ok = ReadEepromBytes();
+  // The port closes even when leaving programming mode fails.
+  c_.connection.EndCommand();
+  return ok ? Outcome::Success() : c_.failure;
+}
+
+}  // namespace orovorirur

@@ -1,0 +1,34 @@
+#pragma once
+// Reading the chip's 512-byte EEPROM, one byte per "A"/"d" pair, into the EEPROM view's listing.
+
+#include <cstdint>
+#include <vector>
+
+#include "chipops/ChipContext.h"
+#include "chipops/Progress.h"
+
+namespace orovorirur {
+
+inline constexpr int kEepromBytes = 512;
+inline constexpr int kLastEepromAddress = kEepromBytes - 1;
+
+class EepromReader {
+ public:
+  // `readBytes` receives the bytes of each complete read, in address order.
+  EepromReader(ChipContext& context, std::vector<std::uint8_t>& readBytes)
+      : c_(context), progress_(context.form), read_bytes_(readBytes) {}
+
+  // Expects programming mode and the windows disabled; re-enables them and closes the progress
+  // window. A failure is reported here ("Avr Zovi EEprom Read Error"); the lines read so far stay
+  // in the view.
+  bool ReadEepromBytes();
+  // "Read Data (Eeprom)".
+  Outcome ReadEeprom1Click();
+
+ private:
+  ChipContext& c_;
+  Progress progress_;
+  std::vector<std::uint8_t>& read_bytes_;
+};
+
+}  // namespace orovorirur

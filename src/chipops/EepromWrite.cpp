@@ -1,0 +1,299 @@
+#include "chipops/EepromWrite.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "eventloop/EventLoop.h"
+#include "image/ImageFit.h"
+#include "protocol/Commands.h"
+#include "ui/Messages.h"
+
+namespace orovorirur {
+
+namespace {
+
+constexpr int kBlockBytes = 128;
+const std::string kBlockLoadEeprom = isp::Bytes({'B', 0x00, kBlockBytes, 'E'});
+
+// The programmer acknowledges a block only once the chip has programmed it, up to 9 ms a byte:
+// more than a second for 128 bytes, far beyond the usual wait. Wait that long and the usual on
+// top, in ticks.
+constexpr std::uint8_t BlockAckTicks() {
+  constexpr auto programming = kBlockBytes * std::chrono::microseconds(9000);
+  constexpr auto ticks =
+      (programming + kTickInterval - std::chrono::microseconds(1)) / kTickInterval;
+  return static_cast<std::uint8_t>(std::min<long long>(255, ticks + kMatchLimit));
+}
+
+std::string Address4(int address) {
+  char text[16];
+  std::snprintf(text, sizeof text, " %.4X", static_cast<unsigned>(address));
+  return text;
+}
+
+}  // namespace
+
+bool EepromWriter::FailHandshake() {
+  c_.failure = c_.connection.HandshakeFailure();
+  return false;
+}
+
+void EepromWriter::ReportFailure(const char* message) {
+  progress_.Finish();
+  c_.connection.LeaveProgrammingMode();
+  c_.dialogs.ShowMessage(message);
+}
+
+bool EepromWriter::WriteEepromBytes(std::int32_t count) {
+  const int last = std::min<std::int32_t>(count, kLastEepromAddress);
+  acknowledged_end_ = 0;
+  write_end_ = last + 1;
+  if (!c_.connection.ConnectProgrammer()) {
+    FailHandshake();
+    ReportFailure(msg::kFlashWriteError);
+    return false;
+  }
+  progress_.Begin("Write Eeprom", count);
+  bool ok = true;
+  for (int a = 0; a <= last; ++a) {
+    const auto address = static_cast<std::uint32_t>(a);
+    if (c_.StopAt(address)) {
+      ok = false;
+      break;
+    }
+    const std::string write = isp::Bytes(
+        {static_cast<std::uint8_t>(isp::kWriteEepromByte), c_.EepromImage.ByteAt(a + 1)});
+    if (!c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
+        !c_.link.SendAndMatchHex(write, isp::kAckHex)) {
+      ok = c_.FailTransaction(address);
+      break;
+    }
+    acknowledged_end_ = a + 1;
+    progress_.Set(a);
+  }
+  if (ok && !c_.connection.LeaveProgrammingMode()) {
+    ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
+                 "the programmer did not acknowledge leaving programming mode");
+  }
+  if (!ok) {
+    ReportFailure(msg::kFlashWriteError);
+    return false;
+  }
+  progress_.Complete();
+  progress_.Finish();
+  return true;
+}
+
+bool EepromWriter::WriteEepromBlocks(std::int32_t count) {
+  const int lastBlock = std::min(count / kBlockBytes, kLastEepromAddress / kBlockBytes);
+  acknowledged_end_ = 0;
+  write_end_ = (lastBlock + 1) * kBlockBytes;
+  progress_.Begin("Write Eeprom", count / kBlockBytes, /*resetProgress=*/false);
+  std::string data(kBlockBytes, '\0');
+  bool ok = true;
+  for (int k = 0; k <= lastBlock; ++k) {
+    const int a = kBlockBytes * k;
+    const auto address = static_cast<std::uint32_t>(a);
+    if (c_.StopAt(address)) {
+      ok = false;
+      break;
+    }
+    for (int i = 0; i < kBlockBytes; ++i) {
+      data[static_cast<std::size_t>(i)] = static_cast<char>(c_.EepromImage.ByteAt(a + 1 + i));
+    }
+    ok = c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) &&
+         c_.link.SendAndMatchHex(kBlockLoadEeprom, "");
+    if (ok) {
+      c_.link.Port().SendText(data);
+      ok = c_.link.MatchHexPrefix(isp::kAckHex, BlockAckTicks());
+    }
+    if (!ok) {
+      c_.FailTransaction(address);
+      break;
+    }
+    acknowledged_end_ = a + kBlockBytes;
+    progress_.Set(k + 1);
+  }
+  if (ok && !c_.connection.LeaveProgrammingMode()) {
+    ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
+                 "the programmer did not acknowledge leaving programming mode");
+  }
+  if (!ok) {
+    ReportFailure(msg::kFlashWriteError);
+    return false;
+  }
+  progress_.Complete();
+  progress_.Finish();
+  return true;
+}
+
+bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
+  const int last = std::min<std::int32_t>(count, kLastEepromAddress);
+  if (!c_.connection.ConnectProgrammer()) {
+    FailHandshake();
+    ReportFailure(msg::kVerifyFlashError);
+    return false;
+  }
+  progress_.Begin("Verify Eeprom", count);
+  bool ok = true;
+  for (int a = 0; a <= last; ++a) {
+    const auto address = static_cast<std::uint32_t>(a);
+    if (c_.StopAt(address)) {
+      ok = false;
+      break;
+    }
+    if (!c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
+        !c_.link.SendAndCollect(std::string(1, isp::kReadEepromByte), 3)) {
+      ok = c_.FailTransaction(address);
+      break;
+    }
+    const std::string expected = c_.EepromImage.HexAt(a + 1);
+    const std::string read = c_.link.ReceivedHex.substr(1, 2);
+    if (read != expected) {
+      c_.dialogs.ShowMessage("Writen Adress: " + Address4(a) + ":" + expected + "\r" +
+                             "Read : " + read);
+      ok = c_.Fail(OutcomeKind::kMismatch, address);
+      break;
+    }
+    progress_.Set(a);
+  }
+  if (ok && !c_.connection.LeaveProgrammingMode()) {
+    ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
+                 "the programmer did not acknowledge leaving programming mode");
+  }
+  if (!ok) {
+    ReportFailure(msg::kVerifyFlashError);
+    return false;
+  }
+  // The windows stay as the caller set them.
+  progress_.Complete();
+  c_.form.TForm3.Close();
+  return true;
+}
+
+Outcome EepromWriter::CheckImageFits(std::int32_t count, const char* message, bool refuseEmpty) {
+  if (count == 0 && refuseEmpty) {
+    c_.dialogs.ShowMessage(message);
+    return Outcome::Failure(OutcomeKind::kFile,
+                            "the EEPROM image is empty: open an EEPROM file first");
+  }
+  if (count > kEepromBytes) {
+    c_.dialogs.ShowMessage(message);
+    return Outcome::Failure(OutcomeKind::kFile, "the file holds " + std::to_string(count) +
+                                                    " bytes; the EEPROM has " +
+                                                    std::to_string(kEepromBytes));
+  }
+  return Outcome::Success();
+}
+
+Outcome EepromWriter::WriteFailure() const {
+  Outcome failed = c_.failure;
+  const std::string held = acknowledged_end_ == 0
+                               ? "nothing was written"
+                               : "the EEPROM is written up to " +
+                                     HexAddress(static_cast<std::uint32_t>(acknowledged_end_ - 1));
+  if (failed.kind == OutcomeKind::kInterrupted) {
+    failed.detail = held;
+  } else if (failed.detail.empty()) {
+    failed.detail = "the programmer did not answer, or answered wrongly; " + held;
+  } else {
+    failed.detail += "; " + held;
+  }
+  failed.step = "eeprom write";
+  return failed;
+}
+
+Outcome EepromWriter::WriteAndVerifyBytes(std::int32_t count) {
+  const bool written = WriteEepromBytes(count);
+  Outcome outcome = written ? Outcome::Success() : WriteFailure();
+  // The verify follows even a failed write, as it always has, but not a stop request.
+  if (!written && c_.link.StopRequested()) return outcome;
+  const bool verified = VerifyEepromBytes(count);
+  last_write_verified_ = written && verified;
+  if (written && !verified) {
+    outcome = c_.failure;
+    outcome.step = "eeprom verify";
+  }
+  return outcome;
+}
+
+void EepromWriter::EnableWindows() {
+  c_.form.Form1.SetEnabled(true);
+  c_.form.TForm3.SetEnabled(true);
+}
+
+Outcome EepromWriter::WriteEeprom1Click() {
+  last_write_verified_ = false;
+  const std::int32_t count = c_.EepromImage.DataCount;
+  if (Outcome fits = CheckImageFits(count, msg::kBufferEmptyHex, true); !fits.Succeeded()) {
+    return fits;
+  }
+  if (!c_.connection.OpenPort()) {
+    c_.dialogs.ShowMessage(msg::kPortNotOpened);
+    return c_.connection.PortFailure();
+  }
+  progress_.DisableWindows();
+  const Outcome outcome = WriteAndVerifyBytes(count);
+  EnableWindows();
+  c_.connection.EndCommand();
+  return outcome;
+}
+
+Outcome EepromWriter::BitBtn1Click() {
+  last_write_verified_ = false;
+  const std::int32_t count = c_.EepromImage.DataCount;
+  if (Outcome fits = CheckImageFits(count, msg::kBufferEmptyEep, true); !fits.Succeeded()) {
+    return fits;
+  }
+  if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
+  progress_.DisableWindows();
+  Outcome outcome;
+  if (c_.connection.BlockFlag) {
+    if (!WriteEepromBlocks(count)) outcome = WriteFailure();
+  } else {
+    outcome = WriteAndVerifyBytes(count);
+  }
+  EnableWindows();
+  c_.connection.EndCommand();
+  return outcome;
+}
+
+Outcome EepromWriter::VerifuProgramEeprom1Click() {
+  // An empty image is compared too: the EEPROM must then read 0xFF throughout.
+  if (Outcome fits = CheckImageFits(c_.EepromImage.DataCount, msg::kBufferEmptyHex, false);
+      !fits.Succeeded()) {
+    return fits;
+  }
+  if (!c_.connection.OpenPort()) {
+    c_.dialogs.ShowMessage(msg::kPortNotOpened);
+    return c_.connection.PortFailure();
+  }
+  // The verify connects again by itself, so a failed handshake here is only reported.
+  if (!c_.connection.ConnectProgrammer()) c_.dialogs.ShowMessage(msg::kVerifyEepromConnectError);
+  progress_.DisableWindows();
+  const bool ok = VerifyEepromBytes(kLastEepromAddress);
+  EnableWindows();
+  c_.connection.ClosePort();
+  return ok ? Outcome::Success() : c_.failure;
+}
+
+Outcome EepromWriter::VerifyLastWrite() {
+  if (write_end_ == 0) {
+    return Outcome::Failure(OutcomeKind::kUsage, "nothing was written to compare");
+  }
+  if (!c_.connection.OpenPort()) {
+    c_.dialogs.ShowMessage(msg::kPortNotOpened);
+    return c_.connection.PortFailure();
+  }
+  progress_.DisableWindows();
+  const bool ok = VerifyEepromBytes(write_end_ - 1);
+  EnableWindows();
+  c_.connection.ClosePort();
+  if (ok) return Outcome::Success();
+  Outcome outcome = c_.failure;
+  outcome.step = "eeprom verify";
+  return outcome;
+}
+
+}  // namespace orovorirur
