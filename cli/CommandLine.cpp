@@ -22,7 +22,26 @@ std::string ExitCodesFooter() {
   return text;
 }
 
+// A command that does not fit the chip is refused before anything reaches the programmer.
+void RequireCommandFitsChip(const Request& request, const std::string& name) {
+  const bool serial_chip = request.chip != kChipItems[0];
+  if (IsSerialEepromCommand(request.command) == serial_chip) return;
+  if (serial_chip) {
+    throw CLI::ValidationError(name + " is an ATmega8 command; for the " + request.chip +
+                               " use read, write or verify");
+  }
+  throw CLI::ValidationError(name +
+                             " is a serial EEPROM command: name the chip with --chip 24C01 ... "
+                             "24C16 (for the ATmega8 use read-flash, write-flash or "
+                             "verify-flash)");
+}
+
 }  // namespace
+
+bool IsSerialEepromCommand(Command command) {
+  return command == Command::kReadSerialEeprom || command == Command::kWriteSerialEeprom ||
+         command == Command::kVerifySerialEeprom;
+}
 
 std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* argv,
                                                   std::ostream& out, std::ostream& err) {
@@ -61,13 +80,18 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
        Command::kWriteFlash},
       {"verify-flash", "Compare the flash with an Intel HEX file", Command::kVerifyFlash},
       {"erase", "Erase the chip (asks first; see --yes)", Command::kErase},
+      {"read", "24Cxx: read the whole chip; list it, or save it with -o",
+       Command::kReadSerialEeprom},
+      {"write", "24Cxx: write a file (Intel HEX, or raw .bin) to the whole chip, and verify",
+       Command::kWriteSerialEeprom},
+      {"verify", "24Cxx: compare the whole chip with a file", Command::kVerifySerialEeprom},
   };
   std::vector<std::pair<CLI::App*, Command>> parsed;
   std::string output;
   for (const auto& [name, description, command] : subcommands) {
     CLI::App* sub = app.add_subcommand(name, description);
     parsed.emplace_back(sub, command);
-    if (command == Command::kReadFlash) {
+    if (command == Command::kReadFlash || command == Command::kReadSerialEeprom) {
       sub->add_option("-o,--output", output,
                       "Save the bytes read: Intel HEX for .hex, raw for any other name")
           ->type_name("FILE");
@@ -75,16 +99,23 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
     if (command == Command::kWriteFlash || command == Command::kVerifyFlash) {
       sub->add_option("file", request.file, "The Intel HEX file")->type_name("FILE")->required();
     }
+    if (command == Command::kWriteSerialEeprom || command == Command::kVerifySerialEeprom) {
+      sub->add_option("file", request.file, "The file: Intel HEX, or raw bytes named .bin")
+          ->type_name("FILE")
+          ->required();
+    }
   }
 
   try {
     app.parse(argc, argv);
+    for (const auto& [sub, command] : parsed) {
+      if (!sub->parsed()) continue;
+      request.command = command;
+      RequireCommandFitsChip(request, sub->get_name());
+    }
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);
     return EarlyExit{status == 0 ? ExitCode::kOk : ExitCode::kUsage};
-  }
-  for (const auto& [sub, command] : parsed) {
-    if (sub->parsed()) request.command = command;
   }
   if (!output.empty()) request.output = output;
   return request;

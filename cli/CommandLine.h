@@ -10,7 +10,20 @@
 
 namespace orovorirur::cli {
 
-enum class Command { kInfo, kReadFlash, kWriteFlash, kVerifyFlash, kErase };
+enum class Command {
+  kInfo,
+  kReadFlash,
+  kWriteFlash,
+  kVerifyFlash,
+  kErase,
+  // For a 24C01..24C16 (--chip); every other command is for the ATmega8.
+  kReadSerialEeprom,
+  kWriteSerialEeprom,
+  kVerifySerialEeprom,
+};
+
+// Whether the command works on a serial EEPROM rather than the ATmega8.
+bool IsSerialEepromCommand(Command command);
 
 struct Request {
   std::string port;
@@ -18,8 +31,8 @@ struct Request {
   bool yes = false;
   bool interactive = false;
   Command command = Command::kInfo;
-  std::string file;                   // write-flash and verify-flash
-  std::optional<std::string> output;  // read-flash -o
+  std::string file;                   // write-flash, verify-flash, write and verify
+  std::optional<std::string> output;  // read-flash -o, read -o
 };
 
 // The program should end at once with this status, having printed help, the version or an error.

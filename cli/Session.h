@@ -37,6 +37,10 @@ class Session {
   Outcome WriteFlash();
   Outcome VerifyFlash();
   Outcome Erase();
+  // A 24Cxx, through "ReadAll", "Write All" and "VerifyAll" in the serial EEPROM mode.
+  Outcome ReadSerialEeprom();
+  Outcome WriteSerialEeprom();
+  Outcome VerifySerialEeprom();
 
   // Loads the command line's file through "Open Program (Flash) File".
   Outcome LoadFlashImage();
@@ -46,6 +50,9 @@ class Session {
   Outcome Step(const Action& action);
   // The bytes of the flash image that a write or verify handles.
   std::size_t FlashImageBytes() const;
+  // "24C02's 256 bytes", and how many the loaded file holds.
+  std::string ChipBytes() const;
+  std::size_t FileBytes() const;
 
   const Request& request_;
   Console& console_;

@@ -38,6 +38,10 @@ ProgrammerFirmware::ProgrammerFirmware(const SimOptions& options)
   if (options.stuck_flash_cell) {
     chip_.SetStuckCell(options.stuck_flash_cell->byte_address, options.stuck_flash_cell->value);
   }
+  if (options.stuck_serial_eeprom_cell) {
+    serial_eeprom_.SetStuckCell(options.stuck_serial_eeprom_cell->byte_address,
+                                options.stuck_serial_eeprom_cell->value);
+  }
 }
 
 CommandResult ProgrammerFirmware::Execute(std::string_view command) {

@@ -12,7 +12,7 @@
 
 namespace orovorirur::sim {
 
-// A flash byte that always reads `value`, whatever was programmed or erased.
+// A memory byte that always reads `value`, whatever was programmed or erased.
 struct StuckCell {
   std::uint16_t byte_address = 0;
   std::uint8_t value = 0xFF;
@@ -37,6 +37,7 @@ struct SimOptions {
   std::size_t reply_chunk_size = 0;                  // > 0: replies reach the host in such pieces
   std::optional<std::size_t> corrupt_flash_read{};   // this flash byte sent (0-based) is inverted
   std::optional<StuckCell> stuck_flash_cell{};
+  std::optional<StuckCell> stuck_serial_eeprom_cell{};  // its address wraps within the 24Cxx
 };
 
 }  // namespace orovorirur::sim

@@ -66,7 +66,7 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       "SIGTERM; SIGUSR1 saves the state.",
       "orovorirur-sim"};
 
-  std::string link, state_dir, serial_eeprom = "16", surplus, stuck;
+  std::string link, state_dir, serial_eeprom = "16", surplus, stuck, stuck_24c;
   bool realtime = false;
   long latency_ms = 0;
   app.add_option("--link", link, "Also make a symbolic link PATH to the device")->type_name("PATH");
@@ -115,6 +115,10 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       ->add_option("--stuck-flash-cell", stuck,
                    "A flash byte that always reads VALUE (default 0xFF)")
       ->type_name("ADDRESS[=VALUE]");
+  faults
+      ->add_option("--stuck-24c-cell", stuck_24c,
+                   "A 24Cxx byte that always reads VALUE (default 0xFF)")
+      ->type_name("ADDRESS[=VALUE]");
 
   try {
     app.parse(argc, argv);
@@ -137,6 +141,12 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
   if (!stuck.empty()) {
     options.stuck_flash_cell = ParseStuckCell(stuck);
     if (!options.stuck_flash_cell) return fail("--stuck-flash-cell: not ADDRESS[=VALUE]: " + stuck);
+  }
+  if (!stuck_24c.empty()) {
+    options.stuck_serial_eeprom_cell = ParseStuckCell(stuck_24c);
+    if (!options.stuck_serial_eeprom_cell) {
+      return fail("--stuck-24c-cell: not ADDRESS[=VALUE]: " + stuck_24c);
+    }
   }
   if (!link.empty()) config.link = link;
   if (!state_dir.empty()) config.state_dir = state_dir;

@@ -21,7 +21,8 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       chip_context_{*link_, *connection_, form, dialogs, FlashImage, EepromImage, flashReadBytes},
       flash_reader_(chip_context_),
       chip_eraser_(chip_context_),
-      flash_writer_(chip_context_) {}
+      flash_writer_(chip_context_),
+      serial_eeprom_(chip_context_, serialEepromBuffer) {}
 
 TForm1::~TForm1() {
   FormDestroy();
@@ -131,6 +132,14 @@ Outcome TForm1::ConnectionCheck(const std::string& what) {
   return Outcome::Success();
 }
 
+Outcome TForm1::ReadAll1Click() {
+  return ConnectionCheck("Read All");
+}
+
+Outcome TForm1::WriteAll1Click() {
+  return ConnectionCheck("Write All");
+}
+
 void TForm1::WireHandlers() {
   form.cbCksel.OnChange = [this] { fuse_options_.cbCkselChange(); };
   form.cbPort.OnDropDown = [this] { RefreshPortList(); };
@@ -155,11 +164,23 @@ void TForm1::WireHandlers() {
   wire({&form.VerifuProgramFlash1}, [this] { return flash_writer_.VerifuProgramFlash1Click(); });
   wire({&form.cbErase, &form.EraseChip1}, [this] { return chip_eraser_.cbEraseClick(); });
 
+  // "ReadAll", "Write All" and "VerifyAll" follow the chip selection; the window starts in the
+  // microcontroller's state.
+  chip_selection_.emplace(
+      form,
+      ChipModeCommands{
+          .avrReadAll = Command([this] { return ReadAll1Click(); }),
+          .avrWriteAll = Command([this] { return WriteAll1Click(); }),
+          .serialEepromRead = Command([this] { return serial_eeprom_.cb24C08Click(); }),
+          .serialEepromWrite = Command([this] { return serial_eeprom_.Write24CXXClick(); }),
+          .serialEepromVerify = Command([this] { return serial_eeprom_.cbVerifu24CXXClick(); }),
+      });
+  chip_selection_->ShowMode(false);
+  form.cbChip.OnChange = [this] { chip_selection_->cbChipChange(); };
+
   // Operations not built yet: each proves the connection and says so.
   const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
-      {{&form.cbReadAll, &form.ReadAll1}, "Read All"},
       {{&form.cbReadEE, &form.ReadEeprom1}, "Read Eeprom"},
-      {{&form.cbWriteAll, &form.WriteAll1}, "Write All"},
       {{&form.cbEEwr, &form.WriteEeprom1}, "Write Eeprom"},
       {{&form.cbFuseBit, &form.SecurityAndConfigurationBits1}, "Read Configuration Bits"},
       {{&form.BitBtn2, &form.WriteConfigurationBits1}, "Write Configuration Bits"},

@@ -17,10 +17,12 @@
 #include "chipops/FuseOptions.h"
 #include "comport/Transport.h"
 #include "eventloop/EventLoop.h"
+#include "form/ChipSelection.h"
 #include "image/CH_Hex.h"
 #include "image/SerialEepromBuffer.h"
 #include "protocol/Connection.h"
 #include "protocol/Transactions.h"
+#include "serialeeprom/SerialEepromOperations.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindowModel.h"
 #include "ui/Outcome.h"
@@ -69,6 +71,7 @@ class TForm1 {
   FlashReader& flashReader() { return flash_reader_; }
   FlashWriter& flashWriter() { return flash_writer_; }
   ChipEraser& chipEraser() { return chip_eraser_; }
+  SerialEepromOperations& serialEeprom() { return serial_eeprom_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
@@ -83,6 +86,10 @@ class TForm1 {
   void SelectInitialPort();
   // Until an operation is built its command only proves the connection: handshake and close.
   Outcome ConnectionCheck(const std::string& what);
+  // The microcontroller's "Read All" and "Write All": the one place that names them. The chip
+  // selection points the commands back at these whenever "ATmega8" is picked.
+  Outcome ReadAll1Click();
+  Outcome WriteAll1Click();
 
   TForm1Options options_;
   std::unique_ptr<Transport> port_;
@@ -93,6 +100,8 @@ class TForm1 {
   FlashReader flash_reader_;
   ChipEraser chip_eraser_;
   FlashWriter flash_writer_;
+  SerialEepromOperations serial_eeprom_;
+  std::optional<ChipSelection> chip_selection_;
   bool command_running_ = false;
   bool created_ = false;
   Outcome last_outcome_;

@@ -16,6 +16,13 @@ inline constexpr const char* kFlashWriteError = "Avr Zovi Flash Write Error";
 inline constexpr const char* kFlashVerifyError = "Avr Zovi Flash Verify Error";
 inline constexpr const char* kVerifyFlashError = "Avr Zovi Verify Flash Error";
 
+// Serial EEPROM (24Cxx) operations. The chip's name, ":" and "\r" go before the error texts,
+// and the verify puts the address (decimal) after its one.
+inline constexpr const char* kPortNotOpenedQuestion = "Port is not opened ?";
+inline constexpr const char* kHexSizeNotCorrect = "Hex Sise No Correct!!";
+inline constexpr const char* kSerialEepromReadError = "Read Error !!";
+inline constexpr const char* kSerialEepromWriteError = "Write Error !!";
+
 inline constexpr const char* kAskErase = "Are You Sure Erasing ?";
 inline constexpr const char* kAskReplaceFile = "This file exists ! Save file ?";
 

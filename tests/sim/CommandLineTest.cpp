@@ -62,7 +62,9 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
                                       "--corrupt-flash-read",
                                       "7",
                                       "--stuck-flash-cell",
-                                      "0x100=0x12"});
+                                      "0x100=0x12",
+                                      "--stuck-24c-cell",
+                                      "300=0"});
   EXPECT_EQ(config.link, "/tmp/ttyISP");
   EXPECT_EQ(config.state_dir, "/tmp/isp-state");
   const SimOptions& o = config.options;
@@ -81,6 +83,9 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
   ASSERT_TRUE(o.stuck_flash_cell);
   EXPECT_EQ(o.stuck_flash_cell->byte_address, 0x100);
   EXPECT_EQ(o.stuck_flash_cell->value, 0x12);
+  ASSERT_TRUE(o.stuck_serial_eeprom_cell);
+  EXPECT_EQ(o.stuck_serial_eeprom_cell->byte_address, 300);
+  EXPECT_EQ(o.stuck_serial_eeprom_cell->value, 0x00);
 }
 
 TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
@@ -105,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, RefusedCommandLine,
                                            std::vector<std::string>{"--stuck-flash-cell",
                                                                     "0x10000"},
                                            std::vector<std::string>{"--stuck-flash-cell", "1=x"},
+                                           std::vector<std::string>{"--stuck-24c-cell", "1=0x100"},
                                            std::vector<std::string>{"--silent-after", "many"},
                                            std::vector<std::string>{"--latency-ms", "-1"},
                                            std::vector<std::string>{"--unknown"}));

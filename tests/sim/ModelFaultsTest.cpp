@@ -58,7 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"StuckCell",
                   {.stuck_flash_cell = StuckCell{.byte_address = 1, .value = 0x5A}},
                   "R",
-                  Bytes({0x5A, 0xFF})}),
+                  Bytes({0x5A, 0xFF})},
+        // Written 0x11, read back stuck; its neighbour and the same cell one chip further on
+        // (the address wraps) behave as the cell and its neighbour.
+        FaultCase{"StuckSerialEepromCell",
+                  {.serial_eeprom = SerialEepromSize::k24C02,
+                   .stuck_serial_eeprom_cell = StuckCell{.byte_address = 300, .value = 0x00}},
+                  AddressCommand(44) + Bytes({'i', 0x11, 'i', 0x22}) + AddressCommand(44) + "II" +
+                      AddressCommand(300) + "I",
+                  Bytes({'\r', '\r', '\r', '\r', '\r', 0x00, '\r', 0x22, '\r', '\r', 0x00})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ModelFaults, AStuckCellIgnoresProgrammingAndErasing) {
