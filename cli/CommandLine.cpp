@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "form/TForm1.h"
@@ -20,6 +22,19 @@ std::string ExitCodesFooter() {
       "are answered No unless --yes is given (or, with --interactive on a terminal, by you); a "
       "verify mismatch is always answered Abort.";
   return text;
+}
+
+// The chip as cbChip lists it, whatever the case it was typed in ("24c02" is "24C02").
+std::string ListedChipName(const std::string& typed) {
+  const auto same = [&typed](const char* item) {
+    const std::string listed = item;
+    return std::equal(listed.begin(), listed.end(), typed.begin(), typed.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) ==
+             std::tolower(static_cast<unsigned char>(b));
+    });
+  };
+  const auto found = std::find_if(kChipItems.begin(), kChipItems.end(), same);
+  return found != kChipItems.end() ? *found : typed;
 }
 
 // A command that does not fit the chip is refused before anything reaches the programmer.
@@ -96,10 +111,8 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
                       "Save the bytes read: Intel HEX for .hex, raw for any other name")
           ->type_name("FILE");
     }
-    if (command == Command::kWriteFlash || command == Command::kVerifyFlash) {
-      sub->add_option("file", request.file, "The Intel HEX file")->type_name("FILE")->required();
-    }
-    if (command == Command::kWriteSerialEeprom || command == Command::kVerifySerialEeprom) {
+    if (command == Command::kWriteFlash || command == Command::kVerifyFlash ||
+        command == Command::kWriteSerialEeprom || command == Command::kVerifySerialEeprom) {
       sub->add_option("file", request.file, "The file: Intel HEX, or raw bytes named .bin")
           ->type_name("FILE")
           ->required();
@@ -108,6 +121,7 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
 
   try {
     app.parse(argc, argv);
+    request.chip = ListedChipName(request.chip);
     for (const auto& [sub, command] : parsed) {
       if (!sub->parsed()) continue;
       request.command = command;
