@@ -196,8 +196,11 @@ Outcome Session::WriteSerialEeprom() {
     if (written.step == "verify") verb_ = "verify";
     return written;
   }
-  done_ = "wrote and verified the " + ChipBytes() + " (" + Bytes(FileBytes()) +
-          " from the file, 0xFF after them)";
+  done_ = "wrote and verified the " + ChipBytes();
+  const std::size_t from_file = FlashImageBytes();
+  const auto chip_size =
+      static_cast<std::size_t>(SerialEepromLastAddress(form1_.form.cbChip.ItemIndex()) + 1);
+  if (from_file < chip_size) done_ += " (" + Bytes(from_file) + " from the file, 0xFF after them)";
   return Outcome::Success();
 }
 
@@ -212,10 +215,6 @@ Outcome Session::VerifySerialEeprom() {
 std::string Session::ChipBytes() const {
   const std::int32_t last = SerialEepromLastAddress(form1_.form.cbChip.ItemIndex());
   return form1_.form.cbChip.Text() + "'s " + std::to_string(last + 1) + " bytes";
-}
-
-std::size_t Session::FileBytes() const {
-  return static_cast<std::size_t>(form1_.FlashImage.DataCount);
 }
 
 Outcome Session::LoadFlashImage() {

@@ -50,9 +50,8 @@ class Session {
   Outcome Step(const Action& action);
   // The bytes of the flash image that a write or verify handles.
   std::size_t FlashImageBytes() const;
-  // "24C02's 256 bytes", and how many the loaded file holds.
+  // "24C02's 256 bytes".
   std::string ChipBytes() const;
-  std::size_t FileBytes() const;
 
   const Request& request_;
   Console& console_;

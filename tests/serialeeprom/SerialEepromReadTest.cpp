@@ -24,6 +24,7 @@ TEST(SerialEepromRead, A24C02GivesSixteenLinesAndItsBytes) {
   const auto log = f->Log();
   ASSERT_EQ(log.size(), 16u);
   EXPECT_EQ(log[1], " 0010: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50 ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(log[1].size(), 71u);
   for (std::size_t i = 0; i < 16; ++i) {
     char address[8];
     std::snprintf(address, sizeof address, " %04zX:", 16 * i);
