@@ -46,7 +46,9 @@ class QuietDialogs final : public Dialogs {
     failure = text;
     return Answer::kAbort;
   }
-  std::optional<std::string> OpenFile(const std::string&, int) override { return file; }
+  std::optional<ChosenFile> OpenFile(const std::string&, int filterIndex) override {
+    return ChosenFile{file, filterIndex};
+  }
   std::optional<std::string> SaveFile(const std::string&, int) override { return {}; }
   void Beep() override {}
   void ShowModal(Window&) override {}

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "form/TForm1.h"
@@ -22,7 +24,39 @@ std::string ExitCodesFooter() {
   return text;
 }
 
+// The chip as cbChip lists it, whatever the case it was typed in ("24c02" is "24C02").
+std::string ListedChipName(const std::string& typed) {
+  const auto same = [&typed](const char* item) {
+    const std::string listed = item;
+    return std::equal(listed.begin(), listed.end(), typed.begin(), typed.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) ==
+             std::tolower(static_cast<unsigned char>(b));
+    });
+  };
+  const auto found = std::find_if(kChipItems.begin(), kChipItems.end(), same);
+  return found != kChipItems.end() ? *found : typed;
+}
+
+// A command that does not fit the chip is refused before anything reaches the programmer.
+void RequireCommandFitsChip(const Request& request, const std::string& name) {
+  const bool serial_chip = request.chip != kChipItems[0];
+  if (IsSerialEepromCommand(request.command) == serial_chip) return;
+  if (serial_chip) {
+    throw CLI::ValidationError(name + " is an ATmega8 command; for the " + request.chip +
+                               " use read, write or verify");
+  }
+  throw CLI::ValidationError(name +
+                             " is a serial EEPROM command: name the chip with --chip 24C01 ... "
+                             "24C16 (for the ATmega8 use read-flash, write-flash or "
+                             "verify-flash)");
+}
+
 }  // namespace
+
+bool IsSerialEepromCommand(Command command) {
+  return command == Command::kReadSerialEeprom || command == Command::kWriteSerialEeprom ||
+         command == Command::kVerifySerialEeprom;
+}
 
 std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* argv,
                                                   std::ostream& out, std::ostream& err) {
@@ -75,6 +109,11 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
        Command::kWriteEeprom},
       {"verify-eeprom", "Compare the whole EEPROM with an Intel HEX file (0xFF past its data)",
        Command::kVerifyEeprom},
+      {"read", "24Cxx: read the whole chip; list it, or save it with -o",
+       Command::kReadSerialEeprom},
+      {"write", "24Cxx: write a file (Intel HEX, or raw .bin) to the whole chip, and verify",
+       Command::kWriteSerialEeprom},
+      {"verify", "24Cxx: compare the whole chip with a file", Command::kVerifySerialEeprom},
   };
   std::optional<std::string> low, high, lock;
   std::vector<std::pair<CLI::App*, Command>> parsed;
@@ -82,13 +121,16 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
   for (const auto& [name, description, command] : subcommands) {
     CLI::App* sub = app.add_subcommand(name, description);
     parsed.emplace_back(sub, command);
-    if (command == Command::kReadFlash) {
+    if (command == Command::kReadFlash || command == Command::kReadSerialEeprom) {
       sub->add_option("-o,--output", output,
                       "Save the bytes read: Intel HEX for .hex, raw for any other name")
           ->type_name("FILE");
     }
-    if (command == Command::kWriteFlash || command == Command::kVerifyFlash) {
-      sub->add_option("file", request.file, "The Intel HEX file")->type_name("FILE")->required();
+    if (command == Command::kWriteFlash || command == Command::kVerifyFlash ||
+        command == Command::kWriteSerialEeprom || command == Command::kVerifySerialEeprom) {
+      sub->add_option("file", request.file, "The file: Intel HEX, or raw bytes named .bin")
+          ->type_name("FILE")
+          ->required();
     }
     if (command == Command::kScope) {
       sub->add_option("--count", request.count, "Stop after N samples")
@@ -123,12 +165,15 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
 
   try {
     app.parse(argc, argv);
+    request.chip = ListedChipName(request.chip);
+    for (const auto& [sub, command] : parsed) {
+      if (!sub->parsed()) continue;
+      request.command = command;
+      RequireCommandFitsChip(request, sub->get_name());
+    }
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);
     return EarlyExit{status == 0 ? ExitCode::kOk : ExitCode::kUsage};
-  }
-  for (const auto& [sub, command] : parsed) {
-    if (sub->parsed()) request.command = command;
   }
   if (!output.empty()) request.output = output;
   if (low) request.fuses.low = ParseFuseValue(*low);

@@ -24,7 +24,14 @@ enum class Command {
   kReadEeprom,
   kWriteEeprom,
   kVerifyEeprom,
+  // For a 24C01..24C16 (--chip); every other command is for the ATmega8.
+  kReadSerialEeprom,
+  kWriteSerialEeprom,
+  kVerifySerialEeprom,
 };
+
+// Whether the command works on a serial EEPROM rather than the ATmega8.
+bool IsSerialEepromCommand(Command command);
 
 struct Request {
   std::string port;
@@ -32,8 +39,8 @@ struct Request {
   bool yes = false;
   bool interactive = false;
   Command command = Command::kInfo;
-  std::string file;                   // write-flash, verify-flash, write-eeprom, verify-eeprom
-  std::optional<std::string> output;  // read-flash -o, read-eeprom -o
+  std::string file;  // write-flash, verify-flash, write-eeprom, verify-eeprom, write, verify
+  std::optional<std::string> output;  // read-flash -o, read-eeprom -o, read -o
   std::optional<long> count;          // scope --count: samples to take (else until Ctrl+C)
   bool csv_header = false;            // scope --csv
   FuseRequest fuses;                  // write-fuses --low, --high, --lock, --force

@@ -13,8 +13,10 @@ Answer ConsoleDialogs::Ask(const std::string& text, Buttons buttons) {
   return answerer_.Decide(buttons, console_);
 }
 
-std::optional<std::string> ConsoleDialogs::OpenFile(const std::string&, int) {
-  return std::exchange(open_file_, std::nullopt);
+std::optional<ChosenFile> ConsoleDialogs::OpenFile(const std::string&, int filterIndex) {
+  auto path = std::exchange(open_file_, std::nullopt);
+  if (!path) return std::nullopt;
+  return ChosenFile{std::move(*path), filterIndex};
 }
 
 std::optional<std::string> ConsoleDialogs::SaveFile(const std::string&, int) {

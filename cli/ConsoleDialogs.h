@@ -22,7 +22,8 @@ class ConsoleDialogs final : public Dialogs {
 
   void ShowMessage(const std::string& text) override;
   Answer Ask(const std::string& text, Buttons buttons) override;
-  std::optional<std::string> OpenFile(const std::string& filter, int filterIndex) override;
+  // The offered file, as if chosen with the preselected filter entry.
+  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) override;
   std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override;
   void Beep() override {}
   // No window can be shown; it counts as closed at once.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,9 +11,12 @@
 #include <utility>
 
 #include "chipops/ChipContext.h"
+#include "chipops/SaveChipRead.h"
 #include "cli/FuseReport.h"
 #include "cli/Summary.h"
 #include "image/HexText.h"
+#include "image/SaveFileAs.h"
+#include "serialeeprom/SerialEepromSize.h"
 
 namespace orovorirur::cli {
 
@@ -97,6 +101,15 @@ ExitCode Session::Run() {
         break;
       case Command::kVerifyEeprom:
         outcome = VerifyEeprom();
+        break;
+      case Command::kReadSerialEeprom:
+        outcome = ReadSerialEeprom();
+        break;
+      case Command::kWriteSerialEeprom:
+        outcome = WriteSerialEeprom();
+        break;
+      case Command::kVerifySerialEeprom:
+        outcome = VerifySerialEeprom();
         break;
     }
   } catch (const std::exception& error) {
@@ -268,6 +281,33 @@ Outcome Session::ReadEeprom() {
   return Outcome::Success();
 }
 
+Outcome Session::ReadSerialEeprom() {
+  verb_ = "read";
+  if (Outcome writable = CheckOutputFile(); !writable.Succeeded()) return writable;
+  // The log on stdout lists what was read.
+  if (Outcome read = Step(form1_.form.ReadAll1); !read.Succeeded()) return read;
+  const SerialEepromBuffer& bytes = form1_.serialEepromBuffer;
+  done_ = "read " + Bytes(bytes.size()) + " of the " + form1_.form.cbChip.Text();
+  if (!request_.output) return Outcome::Success();
+  verb_ = "save";
+  dialogs_.OfferSaveFile(*request_.output);
+  std::string extension = std::filesystem::path(*request_.output).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".hex") {
+    // "Save File As" writes raw bytes whatever the name; a .hex file gets Intel HEX here.
+    const auto path = ChooseFileToSave(dialogs_, kSaveFileFilter);
+    if (!path) return SaveNotChosen();
+    if (const std::error_code error = SaveReadBytes(*path, bytes)) {
+      return SaveFailed(dialogs_, *path, error);
+    }
+  } else if (Outcome saved = Step(form1_.form.SaveAsFile1); !saved.Succeeded()) {
+    return saved;
+  }
+  done_ += " and saved them to " + *request_.output;
+  return Outcome::Success();
+}
+
 // The button beside the fuses: blocks when the programmer has them, else bytes. The byte path
 // compares what it wrote; the block path does not, so the comparison is added here.
 Outcome Session::WriteEeprom() {
@@ -308,6 +348,34 @@ Outcome Session::LoadEepromImage() {
   Outcome loaded = Step(form1_.form.OpenEepromFile1);
   if (loaded.Succeeded()) verb_ = verb;
   return loaded;
+}
+
+Outcome Session::WriteSerialEeprom() {
+  verb_ = "write";
+  if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
+  if (Outcome written = Step(form1_.form.WriteAll1); !written.Succeeded()) {
+    if (written.step == "verify") verb_ = "verify";
+    return written;
+  }
+  done_ = "wrote and verified the " + ChipBytes();
+  const std::size_t from_file = FlashImageBytes();
+  const auto chip_size =
+      static_cast<std::size_t>(SerialEepromLastAddress(form1_.form.cbChip.ItemIndex()) + 1);
+  if (from_file < chip_size) done_ += " (" + Bytes(from_file) + " from the file, 0xFF after them)";
+  return Outcome::Success();
+}
+
+Outcome Session::VerifySerialEeprom() {
+  verb_ = "verify";
+  if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
+  if (Outcome verified = Step(form1_.form.VreifyAll1); !verified.Succeeded()) return verified;
+  done_ = "verified the " + ChipBytes() + " against the file";
+  return Outcome::Success();
+}
+
+std::string Session::ChipBytes() const {
+  const std::int32_t last = SerialEepromLastAddress(form1_.form.cbChip.ItemIndex());
+  return form1_.form.cbChip.Text() + "'s " + std::to_string(last + 1) + " bytes";
 }
 
 Outcome Session::LoadFlashImage() {

@@ -48,6 +48,10 @@ class Session {
   Outcome ReadEeprom();
   Outcome WriteEeprom();
   Outcome VerifyEeprom();
+  // A 24Cxx, through "ReadAll", "Write All" and "VerifyAll" in the serial EEPROM mode.
+  Outcome ReadSerialEeprom();
+  Outcome WriteSerialEeprom();
+  Outcome VerifySerialEeprom();
 
   // Loads the command line's file through "Open Program (Flash) File".
   Outcome LoadFlashImage();
@@ -59,6 +63,8 @@ class Session {
   Outcome Step(const Action& action);
   // The bytes of the flash image that a write or verify handles.
   std::size_t FlashImageBytes() const;
+  // "24C02's 256 bytes".
+  std::string ChipBytes() const;
 
   const Request& request_;
   Console& console_;

@@ -43,6 +43,10 @@ ProgrammerFirmware::ProgrammerFirmware(const SimOptions& options)
     chip_.SetStuckEepromCell(options.stuck_eeprom_cell->byte_address,
                              options.stuck_eeprom_cell->value);
   }
+  if (options.stuck_serial_eeprom_cell) {
+    serial_eeprom_.SetStuckCell(options.stuck_serial_eeprom_cell->byte_address,
+                                options.stuck_serial_eeprom_cell->value);
+  }
 }
 
 CommandResult ProgrammerFirmware::Execute(std::string_view command) {

@@ -27,8 +27,17 @@ class SerialEeprom {
   explicit SerialEeprom(SerialEepromSize size);
 
   std::size_t Size() const { return bytes_.size(); }
-  std::uint8_t Read(std::uint16_t address) const { return bytes_[Wrap(address)]; }
+  std::uint8_t Read(std::uint16_t address) const {
+    const std::size_t at = Wrap(address);
+    return stuck_address_ == at ? stuck_value_ : bytes_[at];
+  }
   void Write(std::uint16_t address, std::uint8_t value) { bytes_[Wrap(address)] = value; }
+  // A cell that reads `value` whatever is written to it (nothing: none).
+  void SetStuckCell(std::optional<std::uint16_t> address, std::uint8_t value) {
+    stuck_address_.reset();
+    if (address) stuck_address_ = Wrap(*address);
+    stuck_value_ = value;
+  }
 
   std::span<std::uint8_t> Bytes() { return bytes_; }
   std::span<const std::uint8_t> Bytes() const { return bytes_; }
@@ -37,6 +46,8 @@ class SerialEeprom {
   std::size_t Wrap(std::uint16_t address) const { return address & (bytes_.size() - 1); }
 
   std::vector<std::uint8_t> bytes_;
+  std::optional<std::size_t> stuck_address_;
+  std::uint8_t stuck_value_ = 0xFF;
 };
 
 }  // namespace orovorirur::sim

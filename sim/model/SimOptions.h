@@ -13,7 +13,7 @@
 
 namespace orovorirur::sim {
 
-// A flash or EEPROM byte that always reads `value`, whatever was programmed or erased.
+// A memory byte that always reads `value`, whatever was programmed or erased.
 struct StuckCell {
   std::uint16_t byte_address = 0;
   std::uint8_t value = 0xFF;
@@ -48,6 +48,7 @@ struct SimOptions {
   std::optional<StuckCell> stuck_flash_cell{};
   std::vector<InstructionReply> instruction_replies{};  // the first matching prefix applies
   std::optional<StuckCell> stuck_eeprom_cell{};
+  std::optional<StuckCell> stuck_serial_eeprom_cell{};  // its address wraps within the 24Cxx
 };
 
 }  // namespace orovorirur::sim

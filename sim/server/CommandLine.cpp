@@ -76,7 +76,7 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       "SIGTERM; SIGUSR1 saves the state.",
       "orovorirur-sim"};
 
-  std::string link, state_dir, serial_eeprom = "16", surplus, stuck, stuck_eeprom;
+  std::string link, state_dir, serial_eeprom = "16", surplus, stuck, stuck_eeprom, stuck_24c;
   std::vector<std::string> instruction_replies;
   bool realtime = false;
   long latency_ms = 0;
@@ -135,6 +135,10 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       ->add_option("--stuck-eeprom-cell", stuck_eeprom,
                    "An EEPROM byte that always reads VALUE (default 0xFF)")
       ->type_name("ADDRESS[=VALUE]");
+  faults
+      ->add_option("--stuck-24c-cell", stuck_24c,
+                   "A 24Cxx byte that always reads VALUE (default 0xFF)")
+      ->type_name("ADDRESS[=VALUE]");
 
   try {
     app.parse(argc, argv);
@@ -167,6 +171,12 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
     options.stuck_eeprom_cell = ParseStuckCell(stuck_eeprom);
     if (!options.stuck_eeprom_cell) {
       return fail("--stuck-eeprom-cell: not ADDRESS[=VALUE]: " + stuck_eeprom);
+    }
+  }
+  if (!stuck_24c.empty()) {
+    options.stuck_serial_eeprom_cell = ParseStuckCell(stuck_24c);
+    if (!options.stuck_serial_eeprom_cell) {
+      return fail("--stuck-24c-cell: not ADDRESS[=VALUE]: " + stuck_24c);
     }
   }
   if (!link.empty()) config.link = link;

@@ -26,6 +26,7 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       config_writer_(chip_context_, fuse_options_, config_reader_),
       eeprom_reader_(chip_context_, eepromReadBytes),
       eeprom_writer_(chip_context_),
+      serial_eeprom_(chip_context_, serialEepromBuffer),
       scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {}
 
 TForm1::~TForm1() {
@@ -162,6 +163,14 @@ void TForm1::CheckBox1Click() {
   scope_->Stop(/*leaveAndClose=*/!command_running_);
 }
 
+Outcome TForm1::ReadAll1Click() {
+  return ConnectionCheck("Read All");
+}
+
+Outcome TForm1::WriteAll1Click() {
+  return ConnectionCheck("Write All");
+}
+
 void TForm1::WireHandlers() {
   form.cbCksel.OnChange = [this] { fuse_options_.cbCkselChange(); };
   scope_command_ = Command([this] { return scope_->Start(); });
@@ -198,14 +207,19 @@ void TForm1::WireHandlers() {
   wire({&form.BitBtn1}, [this] { return eeprom_writer_.BitBtn1Click(); });
   wire({&form.VerifuProgramEeprom1}, [this] { return eeprom_writer_.VerifuProgramEeprom1Click(); });
 
-  // Operations not built yet: each proves the connection and says so.
-  const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
-      {{&form.cbReadAll, &form.ReadAll1}, "Read All"},
-      {{&form.cbWriteAll, &form.WriteAll1}, "Write All"},
-  };
-  for (const auto& [actions, what] : pending) {
-    wire(actions, [this, what = what] { return ConnectionCheck(what); });
-  }
+  // "ReadAll", "Write All" and "VerifyAll" follow the chip selection; the window starts in the
+  // microcontroller's state.
+  chip_selection_.emplace(
+      form,
+      ChipModeCommands{
+          .avrReadAll = Command([this] { return ReadAll1Click(); }),
+          .avrWriteAll = Command([this] { return WriteAll1Click(); }),
+          .serialEepromRead = Command([this] { return serial_eeprom_.cb24C08Click(); }),
+          .serialEepromWrite = Command([this] { return serial_eeprom_.Write24CXXClick(); }),
+          .serialEepromVerify = Command([this] { return serial_eeprom_.cbVerifu24CXXClick(); }),
+      });
+  chip_selection_->ShowMode(false);
+  form.cbChip.OnChange = [this] { chip_selection_->cbChipChange(); };
 }
 
 }  // namespace orovorirur

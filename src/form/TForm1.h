@@ -21,11 +21,13 @@
 #include "chipops/FuseOptions.h"
 #include "comport/Transport.h"
 #include "eventloop/EventLoop.h"
+#include "form/ChipSelection.h"
 #include "image/CH_Hex.h"
 #include "image/SerialEepromBuffer.h"
 #include "protocol/Connection.h"
 #include "protocol/Transactions.h"
 #include "scope/Scope.h"
+#include "serialeeprom/SerialEepromOperations.h"
 #include "ui/Dialogs.h"
 #include "ui/MainWindowModel.h"
 #include "ui/Outcome.h"
@@ -81,6 +83,7 @@ class TForm1 {
   ConfigWriter& configWriter() { return config_writer_; }
   EepromReader& eepromReader() { return eeprom_reader_; }
   EepromWriter& eepromWriter() { return eeprom_writer_; }
+  SerialEepromOperations& serialEeprom() { return serial_eeprom_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
@@ -101,6 +104,10 @@ class TForm1 {
   Outcome ConnectionCheck(const std::string& what);
   // "Scope" toggled by the user.
   void CheckBox1Click();
+  // The microcontroller's "Read All" and "Write All": the one place that names them. The chip
+  // selection points the commands back at these whenever "ATmega8" is picked.
+  Outcome ReadAll1Click();
+  Outcome WriteAll1Click();
 
   TForm1Options options_;
   std::unique_ptr<Transport> port_;
@@ -115,6 +122,8 @@ class TForm1 {
   ConfigWriter config_writer_;
   EepromReader eeprom_reader_;
   EepromWriter eeprom_writer_;
+  SerialEepromOperations serial_eeprom_;
+  std::optional<ChipSelection> chip_selection_;
   std::unique_ptr<Scope> scope_;
   std::function<void()> scope_command_;
   bool command_running_ = false;

@@ -40,6 +40,20 @@ bool TCH_Hex::LoadFromText(std::string_view text) {
   return false;
 }
 
+bool TCH_Hex::LoadFromBytes(std::string_view bytes) {
+  Clear();
+  load_error_.clear();
+  if (bytes.size() > static_cast<std::size_t>(kMaxDataCount)) {
+    return Refuse(std::to_string(bytes.size()) +
+                  " bytes: more than 1 MiB, far past any chip's memory");
+  }
+  Data.assign(bytes.begin(), bytes.end());
+  DataCount = static_cast<std::int32_t>(Data.size());
+  if (DataCount > 0) spans_.push_back({0, DataCount, 0, 0});
+  binary_ = true;
+  return true;
+}
+
 bool TCH_Hex::Refuse(std::string reason) {
   load_error_ = std::move(reason);
   return false;
@@ -51,6 +65,7 @@ void TCH_Hex::Clear() {
   Data.clear();
   lines_.clear();
   spans_.clear();
+  binary_ = false;
 }
 
 bool TCH_Hex::Parse() {
@@ -143,6 +158,7 @@ std::string TCH_Hex::HexAt(std::int32_t position) const {
 
 std::string TCH_Hex::FileHexAt(std::int32_t index) const {
   if (index < 1 || index > DataCount) return "00";
+  if (binary_) return HexAt(index);
   const std::int32_t at = index - 1;
   // The last span starting at or before the index is the only one that can hold it.
   auto after =

@@ -7,8 +7,9 @@
 // the address field's bytes, big-endian, whatever the file's address width, plus the base that
 // extended segment (02) and linear (04) address records set; start address records (03, 05) are
 // ignored. Blank lines are skipped, and the file must end with its end-of-file record, so a
-// truncated file never loads. An image is valid when AddressWidth is not 0; a load that fails
-// leaves it empty, so nothing stale or partial can be written to a chip afterwards, and says why.
+// truncated file never loads. An image is valid when AddressWidth is not 0 or it holds a raw
+// file's bytes (Valid()); a load that fails leaves it empty, so nothing stale or partial can be
+// written to a chip afterwards, and says why.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,13 @@ class TCH_Hex {
   std::error_code LoadFromFile(const std::filesystem::path& path);
   // Parses a file's contents; true when they form a valid image, else the image is emptied.
   bool LoadFromText(std::string_view text);
+  // Takes a raw file's bytes as they are, the first at address 0 (a chip dump such as "Save File
+  // As" writes). False, with the image emptied, when there are more than kMaxDataCount.
+  bool LoadFromBytes(std::string_view bytes);
+  // The image holds a raw file's bytes rather than an Intel HEX file's records; AddressWidth is
+  // then 0, as there are no records.
+  bool IsBinary() const { return binary_; }
+  bool Valid() const { return AddressWidth != 0 || binary_; }
   // Why the last load found no valid image ("line 31: checksum is 0x1F, expected 0x1E"); empty
   // after a successful one.
   const std::string& LoadError() const { return load_error_; }
@@ -50,7 +58,7 @@ class TCH_Hex {
   // ByteAt as two upper-case hex digits.
   std::string HexAt(std::int32_t position) const;
   // The two digits that stand for the byte at a 1-based position in the file, as written; "00"
-  // when no record holds that position.
+  // when no record holds that position. For a raw image, HexAt within its bytes.
   std::string FileHexAt(std::int32_t index) const;
 
   // The first and last address of the first stretch of record data at or beyond `limit` (a
@@ -78,6 +86,7 @@ class TCH_Hex {
   std::vector<std::string> lines_;
   std::string load_error_;
   std::vector<RecordSpan> spans_;  // sorted by start, never overlapping
+  bool binary_ = false;
 };
 
 }  // namespace orovorirur

@@ -23,7 +23,8 @@ void ShowImageView(Dialogs& dialogs, ListWindow& view);
 // 16); bytes beyond the data show as FF.
 void ListImage(const TCH_Hex& image, std::int32_t byteCount, ListBox& list);
 
-// "EditHex File format: Hex16" for a valid image, "EditHex File format: Undefined format" else.
+// "EditHex File format: Hex16" for a valid Intel HEX image, "EditHex File format: Bin" for raw
+// bytes, "EditHex File format: Undefined format" else.
 std::string ImageCaption(const TCH_Hex& image);
 
 }  // namespace orovorirur

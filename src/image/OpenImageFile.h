@@ -22,11 +22,16 @@ struct ImageViewKind {
 inline constexpr ImageViewKind kFlashViewKind{1, 8192};
 inline constexpr ImageViewKind kEepromViewKind{2, 512};
 
-// Asks for a file and loads it whatever its extension (anything that is not Intel HEX leaves an
-// empty image). A file that cannot be read goes to the error handler and changes nothing; else
-// the view lists the image. Unless that error happened, the caption then tells the file format,
-// also when the dialog was cancelled. A file that is not a valid image ends as a file error
-// whose detail says why; a cancelled dialog as refused.
+// Whether a file that is not Intel HEX is taken as raw bytes: it is named .bin, or the user
+// picked it with the "bin(*.bin)" entry showing.
+bool ReadsAsRawBytes(const ChosenFile& file);
+
+// Asks for a file and loads it as Intel HEX whatever its extension; one that is not Intel HEX is
+// taken as raw bytes from address 0 when ReadsAsRawBytes, else leaves an empty image. A file that
+// cannot be read goes to the error handler and changes nothing; else the view lists the image.
+// Unless that error happened, the caption then tells the file format, also when the dialog was
+// cancelled. A file that is not a valid image ends as a file error whose detail says why; a
+// cancelled dialog as refused.
 Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view,
                       const ImageViewKind& kind);
 

@@ -59,9 +59,13 @@ class Action : public Control {
 
   void SetHandler(std::function<void()> handler) { handler_ = std::move(handler); }
   bool HasHandler() const { return static_cast<bool>(handler_); }
-  // What a click, a shortcut or a menu choice does: nothing while disabled or hidden.
+  // What a click, a shortcut or a menu choice does: nothing while disabled or hidden. The
+  // handler runs from a copy: it may be replaced while it runs (the chip is picked anew while a
+  // serial EEPROM command pumps events).
   void Trigger() const {
-    if (Enabled() && Visible() && handler_) handler_();
+    if (!Enabled() || !Visible() || !handler_) return;
+    const std::function<void()> running = handler_;
+    running();
   }
 
  private:

@@ -12,6 +12,14 @@ class Window;
 enum class Buttons { kYesNo, kAbortRetry, kAbortRetryIgnore };
 enum class Answer { kYes, kNo, kAbort, kRetry, kIgnore };
 
+// The file the user picked in an open dialog, and the filter entry (counted from 1) showing when
+// they did: a file of unknown content is read by what the user said it is.
+struct ChosenFile {
+  std::string path;
+  int filterIndex = 1;
+  bool operator==(const ChosenFile&) const = default;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -22,7 +30,7 @@ class Dialogs {
   virtual Answer Ask(const std::string& text, Buttons buttons) = 0;
   // File dialogs: `filter` is "Description(*.ext)|*.ext|..." and `filterIndex` the preselected
   // entry counted from 1. Empty when cancelled.
-  virtual std::optional<std::string> OpenFile(const std::string& filter, int filterIndex) = 0;
+  virtual std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) = 0;
   virtual std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) = 0;
   virtual void Beep() = 0;
   // Shows one of the auxiliary windows modally; returns when the user closes it.

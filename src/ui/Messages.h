@@ -27,6 +27,12 @@ inline constexpr const char* kLockWriteError = "Avr Zovi LockWrite Error";
 inline constexpr const char* kEepromReadError = "Avr Zovi EEprom Read Error";
 inline constexpr const char* kBufferEmptyEep = "Bufer Empty Open \"eep.\" File";
 inline constexpr const char* kVerifyEepromConnectError = "error";
+// Serial EEPROM (24Cxx) operations. The chip's name, ":" and "\r" go before the error texts,
+// and the verify puts the address (decimal) after its one.
+inline constexpr const char* kPortNotOpenedQuestion = "Port is not opened ?";
+inline constexpr const char* kHexSizeNotCorrect = "Hex Sise No Correct!!";
+inline constexpr const char* kSerialEepromReadError = "Read Error !!";
+inline constexpr const char* kSerialEepromWriteError = "Write Error !!";
 
 inline constexpr const char* kAskErase = "Are You Sure Erasing ?";
 inline constexpr const char* kAskReplaceFile = "This file exists ! Save file ?";

@@ -29,10 +29,13 @@ TEST(FuseRequest, RefusesWhatTakesTheChipOutOfReachUnlessForcedAndLockValuesTheB
       {{}, 0xBF, false, false},  {{}, 0x7F, true, false},    // bits 7..6 not 11, force or not
       {{}, {}, false, true}};
   for (const CheckCase& c : cases) {
-    const Outcome outcome = CheckFuseRequest({.high = c.high, .lock = c.lock, .force = c.force});
+    const Outcome outcome =
+        CheckFuseRequest({.low = {}, .high = c.high, .lock = c.lock, .force = c.force});
     EXPECT_EQ(outcome.Succeeded(), c.allowed)
         << (c.high ? static_cast<int>(*c.high) : -1) << " " << (c.lock ? *c.lock : -1);
-    if (!c.allowed) EXPECT_EQ(outcome.kind, OutcomeKind::kUsage);
+    if (!c.allowed) {
+      EXPECT_EQ(outcome.kind, OutcomeKind::kUsage);
+    }
   }
 }
 

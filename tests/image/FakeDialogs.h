@@ -27,6 +27,8 @@ class FakeDialogs : public Dialogs {
   // Scripts: nullopt stands for a cancelled dialog.
   std::deque<std::optional<std::string>> openFiles;
   std::deque<std::optional<std::string>> saveFiles;
+  // The filter entries chosen in the open dialogs; the preselected one when empty.
+  std::deque<int> openFilterChoices;
   std::deque<Answer> answers;
 
   // What was asked for and shown.
@@ -47,9 +49,12 @@ class FakeDialogs : public Dialogs {
     }
     return Next(answers);
   }
-  std::optional<std::string> OpenFile(const std::string& filter, int filterIndex) override {
+  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) override {
     openRequests.push_back({filter, filterIndex});
-    return NextFile(openFiles, "open");
+    auto path = NextFile(openFiles, "open");
+    if (!path) return std::nullopt;
+    const int chosen = openFilterChoices.empty() ? filterIndex : Next(openFilterChoices);
+    return ChosenFile{std::move(*path), chosen};
   }
   std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override {
     saveRequests.push_back({filter, filterIndex});

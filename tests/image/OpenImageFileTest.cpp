@@ -80,21 +80,62 @@ TEST_P(OpenImageFileTest, ListsOnlyTheViewsShareOfALargerImage) {
   EXPECT_EQ(ShownHex(view.ListBox1, 511), image.HexAt(512));
 }
 
-TEST_P(OpenImageFileTest, ABinaryFileShowsAsUndefinedAndAllFF) {
+TEST_P(OpenImageFileTest, ABinaryFileNotCalledBinShowsAsUndefinedAndAllFF) {
+  TempFolder folder;
+  const auto dump = folder.Write("program.dat", testing::ReadAll(Fixture("program.bin")));
   Open(Fixture("hundred_bytes.hex"));
-  Open(Fixture("program.bin"));
+  Open(dump.string());
 
   EXPECT_TRUE(dialogs.NothingShown());
   EXPECT_EQ(outcome.kind, OutcomeKind::kFile);
-  EXPECT_NE(outcome.detail.find("program.bin\" is not a valid Intel HEX file: line 1: "),
+  EXPECT_NE(outcome.detail.find("program.dat\" is not a valid Intel HEX file: line 1: "),
             std::string::npos)
       << outcome.detail;
-  EXPECT_EQ(image.AddressWidth, 0);
+  EXPECT_FALSE(image.Valid());
   EXPECT_EQ(view.window.Caption(), kUndefined);
   ASSERT_EQ(view.ListBox1.Count(), GetParam().lines);
   for (int index = 0; index < GetParam().lines * 16; ++index) {
     EXPECT_EQ(ShownHex(view.ListBox1, index), "FF") << index;
   }
+}
+
+// A raw dump is what "Save File As" writes: named .bin, or picked with the "bin" entry showing,
+// it loads byte for byte from address 0.
+TEST_P(OpenImageFileTest, ARawDumpLoadsAsBytesWhenNamedOrPickedAsBin) {
+  TempFolder folder;
+  const std::string bytes = testing::ReadAll(Fixture("program.bin"));
+  ASSERT_EQ(bytes.size(), 264u);
+  struct Pick {
+    std::filesystem::path file;
+    int filterIndex;
+  };
+  const Pick picks[] = {{folder.Write("dump.bin", bytes), GetParam().filterIndex},
+                        {folder.Write("DUMP.BIN", bytes), GetParam().filterIndex},
+                        {folder.Write("dump.dat", bytes), 3}};
+  for (const Pick& pick : picks) {
+    dialogs.openFilterChoices.push_back(pick.filterIndex);
+    Open(pick.file.string());
+    EXPECT_TRUE(outcome.Succeeded()) << pick.file << ": " << outcome.detail;
+    EXPECT_TRUE(dialogs.NothingShown());
+    EXPECT_TRUE(image.IsBinary());
+    EXPECT_EQ(image.DataCount, 264);
+    EXPECT_EQ(view.window.Caption(), "EditHex File format: Bin");
+    EXPECT_EQ(view.ListBox1[0].substr(0, 19), " 0000: 0C 94 2A 00 ") << pick.file;
+    EXPECT_EQ(ShownHex(view.ListBox1, 263), "FF");
+    EXPECT_EQ(ShownHex(view.ListBox1, 262), "FE");
+    EXPECT_EQ(ShownHex(view.ListBox1, 264), "FF");
+  }
+}
+
+TEST_P(OpenImageFileTest, IntelHexNamedBinIsStillReadByItsRecords) {
+  TempFolder folder;
+  const auto file = folder.Write("program.bin", testing::ReadAll(Fixture("hundred_bytes.hex")));
+  dialogs.openFilterChoices.push_back(3);
+  Open(file.string());
+  EXPECT_TRUE(outcome.Succeeded());
+  EXPECT_FALSE(image.IsBinary());
+  EXPECT_EQ(image.DataCount, 100);
+  EXPECT_EQ(view.window.Caption(), kHex16);
 }
 
 TEST_P(OpenImageFileTest, CancellingKeepsTheListAndTellsTheFormat) {

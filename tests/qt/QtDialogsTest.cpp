@@ -131,6 +131,7 @@ struct FileDialogCase {
   int filter_index;
   QString selected_filter;
   QString file_name;  // what the user picks
+  int switch_to = 0;  // the filter entry the user switches to before picking; 0: none
 };
 
 class FileDialogTest : public ::testing::TestWithParam<FileDialogCase> {};
@@ -155,14 +156,21 @@ TEST_P(FileDialogTest, OffersTheFiltersWithTheRightOneSelectedAndReturnsThePick)
     asks_before_overwriting = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
     filters = dialog->nameFilters();
     selected = dialog->selectedNameFilter();
+    if (c.switch_to > 0) dialog->selectNameFilter(filters.at(c.switch_to - 1));
     dialog->selectFile(chosen);
     // The dialog loads folders in the background and may still change its pick; what counts is
     // what it holds when it is accepted (without its own checks, which may ask questions).
     picked = dialog->selectedFiles();
     static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
   });
-  const auto path = c.save ? dialogs.SaveFile(kImageFilter, c.filter_index)
-                           : dialogs.OpenFile(kImageFilter, c.filter_index);
+  std::optional<std::string> path;
+  int chosen_filter = 0;
+  if (c.save) {
+    path = dialogs.SaveFile(kImageFilter, c.filter_index);
+  } else if (const auto choice = dialogs.OpenFile(kImageFilter, c.filter_index)) {
+    path = choice->path;
+    chosen_filter = choice->filterIndex;
+  }
   EXPECT_EQ(filters, (QStringList{"intel16 (*.hex)", "eep (*.eep)", "bin (*.bin)"}));
   EXPECT_EQ(selected, c.selected_filter);
   // The program asks "This file exists ! Save file ?" itself: once is enough.
@@ -173,12 +181,18 @@ TEST_P(FileDialogTest, OffersTheFiltersWithTheRightOneSelectedAndReturnsThePick)
   if (path) {
     EXPECT_EQ(QString::fromStdString(*path), picked.front());
   }
+  // An open dialog tells which entry was showing when the file was picked.
+  if (path && !c.save) {
+    EXPECT_EQ(chosen_filter, c.switch_to > 0 ? c.switch_to : c.filter_index);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, FileDialogTest,
     ::testing::Values(FileDialogCase{"OpenHex", false, 1, "intel16 (*.hex)", "blinker.hex"},
                       FileDialogCase{"OpenEep", false, 2, "eep (*.eep)", "blinker.eep"},
+                      FileDialogCase{"OpenSwitchedToBin", false, 1, "intel16 (*.hex)", "dump.bin",
+                                     3},
                       FileDialogCase{"SaveBin", true, 3, "bin (*.bin)", "dump.bin"}),
     [](const auto& info) { return info.param.name; });
 

@@ -68,7 +68,9 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
                                       "--instruction-reply",
                                       "AC=",
                                       "--stuck-eeprom-cell",
-                                      "0x1FF=0"});
+                                      "0x1FF=0",
+                                      "--stuck-24c-cell",
+                                      "300=0"});
   EXPECT_EQ(config.link, "/tmp/ttyISP");
   EXPECT_EQ(config.state_dir, "/tmp/isp-state");
   const SimOptions& o = config.options;
@@ -95,6 +97,9 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
   ASSERT_TRUE(o.stuck_eeprom_cell);
   EXPECT_EQ(o.stuck_eeprom_cell->byte_address, 0x1FF);
   EXPECT_EQ(o.stuck_eeprom_cell->value, 0x00);
+  ASSERT_TRUE(o.stuck_serial_eeprom_cell);
+  EXPECT_EQ(o.stuck_serial_eeprom_cell->byte_address, 300);
+  EXPECT_EQ(o.stuck_serial_eeprom_cell->value, 0x00);
 }
 
 TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
@@ -120,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--stuck-flash-cell", "0x10000"},
                       std::vector<std::string>{"--stuck-flash-cell", "1=x"},
                       std::vector<std::string>{"--stuck-eeprom-cell", "x"},
+                      std::vector<std::string>{"--stuck-24c-cell", "1=0x100"},
                       std::vector<std::string>{"--silent-after", "many"},
                       std::vector<std::string>{"--latency-ms", "-1"},
                       std::vector<std::string>{"--instruction-reply", "58"},

@@ -72,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {.stuck_eeprom_cell = StuckCell{.byte_address = 0x201, .value = 0x5A}},
                   Bytes({'D', 0x00, 'D', 0x00, 'A', 0x00, 0x00, 'd', 'd', 'A', 0x00, 0x00, 'g',
                          0x00, 0x02, 'E'}),
-                  Bytes({'\r', '\r', '\r', 0x00, 0x5A, '\r', 0x00, 0x5A})}),
+                  Bytes({'\r', '\r', '\r', 0x00, 0x5A, '\r', 0x00, 0x5A})},
+        // Written 0x11, read back stuck; its neighbour and the same cell one chip further on
+        // (the address wraps) behave as the cell and its neighbour.
+        FaultCase{"StuckSerialEepromCell",
+                  {.serial_eeprom = SerialEepromSize::k24C02,
+                   .stuck_serial_eeprom_cell = StuckCell{.byte_address = 300, .value = 0x00}},
+                  AddressCommand(44) + Bytes({'i', 0x11, 'i', 0x22}) + AddressCommand(44) + "II" +
+                      AddressCommand(300) + "I",
+                  Bytes({'\r', '\r', '\r', '\r', '\r', 0x00, '\r', 0x22, '\r', '\r', 0x00})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ModelFaults, AStuckCellIgnoresProgrammingAndErasing) {

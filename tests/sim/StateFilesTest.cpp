@@ -58,6 +58,25 @@ TEST_F(StateFilesTest, SaveThenLoadGivesTheSameMemories) {
   EXPECT_EQ(files, 4u);
 }
 
+TEST_F(StateFilesTest, EverySerialEepromSizeKeepsItsBytes) {
+  for (const auto size :
+       {SerialEepromSize::k24C01, SerialEepromSize::k24C02, SerialEepromSize::k24C04,
+        SerialEepromSize::k24C08, SerialEepromSize::k24C16}) {
+    ProgrammerModel saved({.serial_eeprom = size});
+    auto bytes = saved.SerialEepromChip().Bytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    SaveState(dir, saved);
+    std::ifstream file(dir / kSerialEepromFile, std::ios::binary);
+    const std::string on_disk{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(on_disk.size(), static_cast<std::size_t>(size));
+
+    ProgrammerModel loaded({.serial_eeprom = size});
+    EXPECT_TRUE(LoadState(dir, loaded).empty());
+    EXPECT_TRUE(std::ranges::equal(loaded.SerialEepromChip().Bytes(), bytes))
+        << static_cast<std::size_t>(size);
+  }
+}
+
 TEST_F(StateFilesTest, AMissingDirectoryIsAFreshChip) {
   ProgrammerModel model;
   EXPECT_TRUE(LoadState(dir / "absent", model).empty());

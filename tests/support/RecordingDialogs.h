@@ -35,9 +35,16 @@ class RecordingDialogs final : public Dialogs {
     answers.pop_front();
     return answer;
   }
-  std::optional<std::string> OpenFile(const std::string& filter, int filterIndex) override {
+  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) override {
     open_requests.push_back({filter, filterIndex});
-    return Next(open_files);
+    auto path = Next(open_files);
+    if (!path) return std::nullopt;
+    int chosen = filterIndex;
+    if (!open_filter_choices.empty()) {
+      chosen = open_filter_choices.front();
+      open_filter_choices.pop_front();
+    }
+    return ChosenFile{std::move(*path), chosen};
   }
   std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override {
     save_requests.push_back({filter, filterIndex});
@@ -51,6 +58,8 @@ class RecordingDialogs final : public Dialogs {
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> open_files;
   std::deque<std::optional<std::string>> save_files;
+  // The filter entries the user switches to in the open dialogs; the preselected one when empty.
+  std::deque<int> open_filter_choices;
   // Makes the next question throw, as an error escaping a command would.
   bool fail_next_question = false;
 

@@ -83,11 +83,14 @@ Answer QtDialogs::Ask(const std::string& text, Buttons buttons) {
   return AnswerFor(box.exec(), set.on_escape);
 }
 
-std::optional<std::string> QtDialogs::OpenFile(const std::string& filter, int filterIndex) {
+std::optional<ChosenFile> QtDialogs::OpenFile(const std::string& filter, int filterIndex) {
   QtFileFilters filters = ToQtFileFilters(filter, filterIndex);
-  return ToPath(QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), QString(),
-                                             filters.filters.join(QStringLiteral(";;")),
-                                             &filters.selected));
+  const auto path = ToPath(QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), QString(),
+                                                        filters.filters.join(QStringLiteral(";;")),
+                                                        &filters.selected));
+  if (!path) return std::nullopt;
+  const qsizetype chosen = filters.filters.indexOf(filters.selected);
+  return ChosenFile{*path, chosen >= 0 ? static_cast<int>(chosen) + 1 : filterIndex};
 }
 
 std::optional<std::string> QtDialogs::SaveFile(const std::string& filter, int filterIndex) {

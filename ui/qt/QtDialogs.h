@@ -19,7 +19,7 @@ class QtDialogs final : public Dialogs {
 
   void ShowMessage(const std::string& text) override;
   Answer Ask(const std::string& text, Buttons buttons) override;
-  std::optional<std::string> OpenFile(const std::string& filter, int filterIndex) override;
+  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) override;
   std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override;
   void Beep() override;
   void ShowModal(Window& window) override;

@@ -1,0 +1,109 @@
+// "Write All" and "VerifyAll" for a 24Cxx: FlashImage byte by byte into the chip, and compared
+// with it.
+#include <string>
+
+#include "image/ImageFit.h"
+#include "serialeeprom/SerialEepromOperations.h"
+#include "ui/Messages.h"
+
+namespace orovorirur {
+
+namespace {
+
+// What the chip holds after a write that stopped before `address`.
+std::string WrittenBefore(std::int32_t address) {
+  if (address <= 0) return "nothing was written";
+  return "the chip is written up to " + HexAddress(static_cast<std::uint32_t>(address - 1));
+}
+
+}  // namespace
+
+Outcome SerialEepromOperations::Write24CXXClick() {
+  if (!c_.connection.OpenPort()) {
+    c_.dialogs.ShowMessage(msg::kPortNotOpened);
+    return c_.connection.PortFailure();
+  }
+  const SelectedChip chip = Selected();
+  const std::int32_t last = chip.last;
+  if (Outcome usable = CheckImage(chip); !usable.Succeeded()) return usable;
+  // On the open port this only repeats the set-up and the settle wait.
+  if (!c_.connection.OpenPort()) {
+    c_.dialogs.ShowMessage(msg::kPortNotOpened);
+    return c_.connection.PortFailure();
+  }
+  const std::string failed = chip.name + ":\r" + msg::kSerialEepromWriteError;
+  if (!EnterProgrammingMode()) {
+    c_.FailTransaction(std::nullopt);
+    c_.failure.detail = "the programmer did not acknowledge \"P\"; nothing was written";
+    return Failed(failed);
+  }
+  progress_.Begin("Write:" + chip.name + " Eeprom", last);
+  for (std::int32_t address = 0; address <= last; ++address) {
+    const auto at = static_cast<std::uint32_t>(address);
+    bool written = !c_.StopAt(at);
+    if (written) {
+      written = SetWriteAddress(address) && WriteByte(c_.FlashImage.ByteAt(address + 1));
+      if (!written) c_.FailTransaction(at);
+    }
+    if (!written) {
+      Outcome outcome = Failed(failed);
+      const std::string held = WrittenBefore(address);
+      outcome.detail = outcome.kind == OutcomeKind::kInterrupted
+                           ? held
+                           : "the programmer did not answer, or answered wrongly; " + held;
+      outcome.step = "write";
+      return outcome;
+    }
+    if (address % 32 == 31) progress_.Set(address);
+  }
+  progress_.Complete();
+  Outcome verified = Verify(chip);
+  if (!verified.Succeeded()) verified.step = "verify";
+  progress_.Finish();
+  c_.connection.ClosePort();
+  return verified;
+}
+
+Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
+  if (!c_.connection.OpenPort()) {
+    c_.dialogs.ShowMessage(msg::kPortNotOpened);
+    return c_.connection.PortFailure();
+  }
+  const SelectedChip chip = written.value_or(Selected());
+  const std::int32_t last = chip.last;
+  if (Outcome usable = CheckImage(chip); !usable.Succeeded()) return usable;
+  c_.connection.OpenPort();
+  const std::string failed = chip.name + ":\r" + msg::kSerialEepromReadError;
+  if (!EnterProgrammingMode()) {
+    c_.FailTransaction(std::nullopt);
+    c_.failure.detail = "the programmer did not acknowledge \"P\"";
+    // No address was reached: the message names the first.
+    return Failed(failed + "0");
+  }
+  progress_.Begin("Verifu Eeprom:" + chip.name, last);
+  for (std::int32_t address = 0; address <= last; ++address) {
+    const auto at = static_cast<std::uint32_t>(address);
+    const std::string stopped = failed + std::to_string(address);
+    if (c_.StopAt(at)) return Failed(stopped);
+    if (!SetAddress(address)) {
+      c_.FailTransaction(at);
+      return Failed(stopped);
+    }
+    const auto value = ReadByte();
+    if (!value) {
+      c_.FailTransaction(at);
+      return Failed(stopped);
+    }
+    if (*value != c_.FlashImage.ByteAt(address + 1)) {
+      c_.Fail(OutcomeKind::kMismatch, at);
+      return Failed(stopped);
+    }
+    if (address % 32 == 31) progress_.Set(address);
+  }
+  progress_.Complete();
+  progress_.Finish();
+  c_.connection.ClosePort();
+  return Outcome::Success();
+}
+
+}  // namespace orovorirur

@@ -1,0 +1,199 @@
+// orovorirur-cli with a 24Cxx: --chip 24C01 ... 24C16 with read, write and verify, against
+// orovorirur-sim carrying that chip; and the commands that do not fit the chip, refused before
+// anything reaches the programmer.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CliProcess.h"
+#include "cli/MemoryImages.h"
+#include "sim/SimProcess.h"
+
+namespace orovorirur::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using sim::testing::SimProcess;
+using namespace testing;
+
+std::string Describe(const CliRun& run) {
+  return "exit " + std::to_string(run.status) + (run.timed_out ? " (timed out)" : "") +
+         "\n--- stdout\n" + run.out.substr(0, 2000) + "\n--- stderr\n" + run.err;
+}
+
+// `count` bytes of a pattern.
+std::string Pattern(std::size_t count, unsigned seed) {
+  std::string bytes(count, '\0');
+  for (auto& byte : bytes) byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  return bytes;
+}
+
+class CliSerialEeprom : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("orovorirur-cli-24c-" + std::to_string(::getpid())) /
+           info->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "state");
+  }
+  void TearDown() override {
+    sim_.reset();
+    std::error_code ignored;
+    if (HasFailure()) return;
+    fs::remove_all(dir_, ignored);
+    fs::remove(dir_.parent_path(), ignored);
+  }
+
+  // orovorirur-sim with the 24Cxx of `size` ("01" ... "16") and its memories in dir_/state.
+  void StartSim(const std::string& size, std::vector<std::string> args = {}) {
+    args.insert(args.end(), {"--24c", size, "--state", (dir_ / "state").string()});
+    sim_.emplace(args);
+    ASSERT_FALSE(sim_->DevicePath().empty()) << "orovorirur-sim did not start";
+  }
+  // Ends the simulator, which saves its memories; the file of one of them.
+  std::string StopSimAndRead(const char* file) {
+    sim_->Signal(SIGTERM);
+    EXPECT_EQ(sim_->WaitExit(), 0);
+    return StateFile(file);
+  }
+  std::string StateFile(const char* file) const { return FileBytes(dir_ / "state" / file); }
+  CliRun Cli(std::vector<std::string> args) {
+    if (std::find(args.begin(), args.end(), "--port") == args.end()) {
+      args.insert(args.begin(), {"--port", sim_->DevicePath()});
+    }
+    CliRun run = RunCli(args);
+    EXPECT_FALSE(run.timed_out) << Describe(run);
+    return run;
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+  std::optional<SimProcess> sim_;
+};
+
+// A raw file written to a 24C02, read back raw and as Intel HEX, and what the chip kept.
+TEST_F(CliSerialEeprom, WritesARawFileAndReadsItBackBothWays) {
+  const std::string file = Pattern(200, 4);
+  WriteFile(dir_ / "image.bin", file);
+  std::string chip = file + std::string(56, '\xFF');
+  StartSim("02");
+
+  const CliRun write = Cli({"--chip", "24c02", "write", Path("image.bin")});
+  ASSERT_EQ(write.status, 0) << Describe(write);
+  EXPECT_EQ(write.err.rfind("wrote and verified the 24C02's 256 bytes (200 bytes from the file, "
+                            "0xFF after them) in ",
+                            0),
+            0u)
+      << write.err;
+
+  const CliRun raw = Cli({"--chip", "24C02", "read", "-o", Path("back.bin")});
+  ASSERT_EQ(raw.status, 0) << Describe(raw);
+  EXPECT_EQ(FileBytes(dir_ / "back.bin"), chip);
+  EXPECT_EQ(raw.err.rfind("read 256 bytes of the 24C02 and saved them to ", 0), 0u) << raw.err;
+  // The log on stdout lists the chip, 16 bytes a line.
+  EXPECT_NE(raw.out.find("\n 00F0: FF FF"), std::string::npos) << raw.out;
+
+  const CliRun hex = Cli({"--chip", "24C02", "read", "-o", Path("back.hex")});
+  ASSERT_EQ(hex.status, 0) << Describe(hex);
+  EXPECT_EQ(HexToFlash(FileBytes(dir_ / "back.hex")).substr(0, 256), chip);
+
+  const CliRun verify = Cli({"--chip", "24C02", "verify", Path("back.hex")});
+  EXPECT_EQ(verify.status, 0) << Describe(verify);
+  EXPECT_EQ(StopSimAndRead("24cxx.bin"), chip);
+}
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string stderr_has;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefusedForTheChip : public CliSerialEeprom,
+                          public ::testing::WithParamInterface<RefusedCase> {};
+
+// Refused as a usage error before the port is even opened: the chip keeps its memories.
+TEST_P(RefusedForTheChip, EndsWithUsageAndTouchesNothing) {
+  const RefusedCase& c = GetParam();
+  WriteFile(dir_ / "state" / "flash.bin", Pattern(8192, 1));
+  WriteFile(dir_ / "image.hex", ":0100000041BE\n:00000001FF\n");
+  StartSim("16");
+  std::vector<std::string> args = c.args;
+  for (auto& arg : args) {
+    if (arg == "{file}") arg = Path("image.hex");
+  }
+  args.push_back("--yes");
+  const CliRun run = Cli(args);
+  EXPECT_EQ(run.status, 2) << Describe(run);
+  EXPECT_NE(run.err.find(c.stderr_has), std::string::npos) << Describe(run);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(StopSimAndRead("flash.bin"), Pattern(8192, 1));
+  EXPECT_EQ(StateFile("24cxx.bin"), std::string(2048, '\xFF'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, RefusedForTheChip,
+    ::testing::Values(
+        RefusedCase{"EraseOfA24C16",
+                    {"--chip", "24C16", "erase"},
+                    "erase is an ATmega8 command; for the 24C16 use read, write or verify"},
+        RefusedCase{"WriteFlashOfA24C16",
+                    {"--chip", "24c16", "write-flash", "{file}"},
+                    "write-flash is an ATmega8 command; for the 24C16"},
+        RefusedCase{"InfoOfA24C01", {"--chip", "24C01", "info"}, "info is an ATmega8 command"},
+        RefusedCase{"ReadForTheATmega8", {"read"}, "read is a serial EEPROM command"},
+        RefusedCase{"WriteForTheATmega8",
+                    {"--chip", "ATmega8", "write", "{file}"},
+                    "write is a serial EEPROM command: name the chip with --chip"},
+        RefusedCase{"VerifyForTheATmega8", {"verify", "{file}"}, "verify is a serial EEPROM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliSerialEeprom, ARefusedCommandNeverOpensThePort) {
+  const CliRun run = Cli({"--port", Path("no-such-tty"), "--chip", "24C16", "--yes", "erase"});
+  EXPECT_EQ(run.status, 2) << Describe(run);
+}
+
+TEST_F(CliSerialEeprom, AStuckCellFailsTheVerifyAtItsAddress) {
+  const std::string file = Pattern(512, 6);
+  WriteFile(dir_ / "image.bin", file);
+  StartSim("04", {"--stuck-24c-cell", "300=0x00"});
+  ASSERT_NE(file[300], '\0');
+  const CliRun run = Cli({"--chip", "24C04", "write", Path("image.bin")});
+  EXPECT_EQ(run.status, 5) << Describe(run);
+  EXPECT_NE(run.err.find("24C04:\nRead Error !!300\n"), std::string::npos) << Describe(run);
+  EXPECT_NE(run.err.find("verify failed: the chip differs from the file at 0x012C"),
+            std::string::npos)
+      << Describe(run);
+}
+
+TEST_F(CliSerialEeprom, AFileLargerThanTheChipIsNotWritten) {
+  WriteFile(dir_ / "image.bin", Pattern(129, 2));
+  StartSim("01");
+  const CliRun run = Cli({"--chip", "24C01", "write", Path("image.bin")});
+  EXPECT_EQ(run.status, 6) << Describe(run);
+  EXPECT_NE(run.err.find("24C01:\nThe image holds 129 bytes; the chip holds 128 !!\n"),
+            std::string::npos)
+      << Describe(run);
+  EXPECT_NE(run.err.find("write failed: data at 0x0080..0x0080 lies past the 24C01's 128 bytes"),
+            std::string::npos)
+      << Describe(run);
+  EXPECT_EQ(StopSimAndRead("24cxx.bin"), std::string(128, '\xFF'));
+}
+
+TEST_F(CliSerialEeprom, ASilentProgrammerFailsTheReadWithItsMessage) {
+  StartSim("08", {"--unanswered", "I"});
+  const CliRun run = Cli({"--chip", "24C08", "read"});
+  EXPECT_EQ(run.status, 4) << Describe(run);
+  EXPECT_NE(run.err.find("24C08:\nRead Error !!\n"), std::string::npos) << Describe(run);
+  EXPECT_NE(run.out.find("Live_ok"), std::string::npos) << Describe(run);
+}
+
+}  // namespace
+}  // namespace orovorirur::cli

@@ -1,0 +1,133 @@
+// Every 24Cxx size through the real TComPort and orovorirur-sim on a pseudo-terminal: a file
+// written and read back, the read saved, and the saved .bin written to a fresh chip.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "eventloop/RealTimeEventLoop.h"
+#include "form/TForm1.h"
+#include "sim/SimProcess.h"
+#include "support/IntelHex.h"
+#include "support/RecordingDialogs.h"
+
+namespace orovorirur {
+namespace {
+
+namespace fs = std::filesystem;
+using sim::testing::SimProcess;
+using testing::RecordingDialogs;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct ChipCase {
+  int item;              // in cbChip
+  const char* sim_size;  // orovorirur-sim --24c
+  std::size_t bytes;
+};
+
+// One run of the program against a simulator that keeps its memories in `state`.
+class Session {
+ public:
+  Session(const ChipCase& chip, const fs::path& state)
+      : sim_({"--24c", chip.sim_size, "--state", state.string()}),
+        form1_(loop_, dialogs, Options(sim_.DevicePath())) {
+    form1_.FormCreate();
+    form1_.form.cbChip.UserSelect(chip.item);
+  }
+  ~Session() {
+    if (sim_.Running()) Stop();
+  }
+
+  void Run(const Action& action) {
+    action.Trigger();
+    EXPECT_TRUE(form1_.LastOutcome().Succeeded())
+        << action.Name() << ": " << form1_.LastOutcome().detail;
+    EXPECT_TRUE(dialogs.messages.empty()) << action.Name() << ": " << dialogs.messages.front();
+    EXPECT_FALSE(form1_.port().Connected());
+  }
+  // Ends the simulator, which saves its memories.
+  void Stop() {
+    sim_.Signal(SIGTERM);
+    EXPECT_EQ(sim_.WaitExit(), 0);
+  }
+
+  TForm1& form1() { return form1_; }
+  RecordingDialogs dialogs;
+
+ private:
+  static TForm1Options Options(const std::string& device) {
+    TForm1Options options;
+    options.port = device;
+    options.fill_port_list = [](std::vector<std::string>&) {};
+    return options;
+  }
+
+  SimProcess sim_;
+  RealTimeEventLoop loop_;
+  TForm1 form1_;
+};
+
+class SerialEepromEndToEnd : public ::testing::TestWithParam<ChipCase> {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("orovorirur-e2e-24c-" + std::to_string(::getpid()) + "-" + GetParam().sim_size);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "first");
+    fs::create_directories(dir / "second");
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_P(SerialEepromEndToEnd, AReadSavedAsBinClonesTheChip) {
+  const ChipCase& chip = GetParam();
+  // A file a little shorter than the chip: the write fills the rest with 0xFF.
+  const auto bytes = testing::Pattern(chip.bytes - 7, static_cast<unsigned>(chip.bytes));
+  const fs::path hex = dir / "image.hex";
+  std::ofstream(hex) << testing::IntelHex(bytes);
+  std::string expected(bytes.begin(), bytes.end());
+  expected.resize(chip.bytes, '\xFF');
+  const fs::path saved = dir / "saved.bin";
+  {
+    Session first(chip, dir / "first");
+    first.dialogs.open_files = {hex.string()};
+    first.Run(first.form1().form.OpenFlashFile1);
+    first.Run(first.form1().form.WriteAll1);
+    first.Run(first.form1().form.ReadAll1);
+    const auto& read = first.form1().serialEepromBuffer;
+    EXPECT_EQ(std::string(read.begin(), read.end()), expected);
+    EXPECT_EQ(first.form1().form.lbReadData.Count(), static_cast<int>(chip.bytes / 16));
+    first.dialogs.save_files = {saved.string()};
+    first.Run(first.form1().form.SaveAsFile1);
+    first.Stop();
+  }
+  EXPECT_EQ(ReadFile(saved), expected);
+  EXPECT_EQ(ReadFile(dir / "first" / "24cxx.bin"), expected);
+  {
+    Session second(chip, dir / "second");
+    second.dialogs.open_files = {saved.string()};
+    second.Run(second.form1().form.OpenFlashFile1);
+    EXPECT_EQ(second.form1().form.TForm2.window.Caption(), "EditHex File format: Bin");
+    EXPECT_EQ(second.form1().FlashImage.DataCount, static_cast<std::int32_t>(chip.bytes));
+    second.Run(second.form1().form.WriteAll1);
+    second.Stop();
+  }
+  EXPECT_EQ(ReadFile(dir / "second" / "24cxx.bin"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, SerialEepromEndToEnd,
+                         ::testing::Values(ChipCase{1, "01", 128}, ChipCase{2, "02", 256},
+                                           ChipCase{3, "04", 512}, ChipCase{4, "08", 1024},
+                                           ChipCase{5, "16", 2048}),
+                         [](const auto& info) { return "24C" + std::string(info.param.sim_size); });
+
+}  // namespace
+}  // namespace orovorirur
