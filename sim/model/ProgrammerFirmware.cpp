@@ -35,7 +35,8 @@ ProgrammerFirmware::ProgrammerFirmware(const SimOptions& options)
       version_(options.version),
       block_support_(options.block_support),
       corrupt_flash_read_(options.corrupt_flash_read),
-      instruction_replies_(options.instruction_replies) {
+      instruction_replies_(options.instruction_replies),
+      signature_(options.signature.value_or(Atmega8::kSignature)) {
   if (options.stuck_flash_cell) {
     chip_.SetStuckCell(options.stuck_flash_cell->byte_address, options.stuck_flash_cell->value);
   }
@@ -77,8 +78,8 @@ CommandResult ProgrammerFirmware::Execute(std::string_view command) {
       programming_mode_ = false;
       return Ack();
     case 's':  // last signature byte first
-      return {{static_cast<char>(Atmega8::kSignature[2]), static_cast<char>(Atmega8::kSignature[1]),
-               static_cast<char>(Atmega8::kSignature[0])}};
+      return {{static_cast<char>(signature_[2]), static_cast<char>(signature_[1]),
+               static_cast<char>(signature_[0])}};
     case 'A':
       address_ = BigEndian(command, 1);
       return Ack();

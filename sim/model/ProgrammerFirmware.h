@@ -2,6 +2,7 @@
 // The programmer's firmware: runs one whole command of the ISP command protocol on the target
 // chip, the 24Cxx and the scope input, and says what it answers and how long it stays busy.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,7 @@ class ProgrammerFirmware {
   bool block_support_;
   std::optional<std::size_t> corrupt_flash_read_;
   std::vector<InstructionReply> instruction_replies_;
+  std::array<std::uint8_t, 3> signature_;  // what "s" answers, first byte first
   std::size_t flash_bytes_sent_ = 0;
   std::uint16_t address_ = 0;
   bool programming_mode_ = false;

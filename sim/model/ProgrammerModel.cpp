@@ -6,7 +6,8 @@ ProgrammerModel::ProgrammerModel(SimOptions options)
     : options_(std::move(options)),
       firmware_(options_),
       framer_(options_.block_support),
-      timing_(options_.line_pacing, options_.programming_delays, options_.reply_latency) {}
+      timing_(options_.line_pacing, options_.programming_delays, options_.reply_latency),
+      fault_bytes_(options_.fault_seed) {}
 
 bool ProgrammerModel::HungUp() const {
   return options_.hang_up_after_bytes && received_.size() >= *options_.hang_up_after_bytes;
@@ -32,14 +33,56 @@ std::string ProgrammerModel::Exchange(std::string_view bytes) {
 
 void ProgrammerModel::Answer(const std::string& command, SimTime arrived,
                              std::vector<TimedByte>& replies) {
+  const std::size_t index = commands_.size();
   commands_.push_back(command);
   CommandResult result = firmware_.Execute(command);
-  const SimTime ready = timing_.Run(arrived, result.busy);
+  const auto busy = std::chrono::duration_cast<SimTime>(result.busy *
+                                                        options_.programming_time_factor);
+  SimTime ready = timing_.Run(arrived, busy);
   if (options_.unanswered_commands.find(command.front()) != std::string::npos) return;
+  if (options_.silent_after_commands && index >= *options_.silent_after_commands) return;
   if (!result.reply.empty()) result.reply += options_.reply_surplus;
-  for (const char value : result.reply) {
-    replies.push_back({timing_.Send(ready), static_cast<std::uint8_t>(value)});
+  SimTime delay{0}, gap{0};
+  const std::string reply = Distort(index, std::move(result.reply), delay, gap);
+  ready += delay;
+  for (const char value : reply) {
+    const SimTime due = timing_.Send(ready);
+    replies.push_back({due, static_cast<std::uint8_t>(value)});
+    if (gap > SimTime{0}) ready = due + gap;
   }
+}
+
+std::string ProgrammerModel::Distort(std::size_t index, std::string reply, SimTime& delay,
+                                     SimTime& gap) {
+  for (const ReplyFault& fault : options_.reply_faults) {
+    if (fault.command != index) continue;
+    switch (fault.kind) {
+      case ReplyFault::Kind::kSilence:
+        return {};
+      case ReplyFault::Kind::kGarbage:
+        reply = DrawBytes(fault.count);
+        break;
+      case ReplyFault::Kind::kNoise:
+        reply = DrawBytes(fault.count) + reply;
+        break;
+      case ReplyFault::Kind::kSurplus:
+        reply += DrawBytes(fault.count);
+        break;
+      case ReplyFault::Kind::kSplit:
+        gap = fault.delay;
+        break;
+      case ReplyFault::Kind::kDelay:
+        delay += fault.delay;
+        break;
+    }
+  }
+  return reply;
+}
+
+std::string ProgrammerModel::DrawBytes(std::size_t count) {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(fault_bytes_()));
+  return bytes;
 }
 
 }  // namespace orovorirur::sim

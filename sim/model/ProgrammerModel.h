@@ -4,6 +4,7 @@
 // It records everything it received, and its memories are open to tests.
 
 #include <cstddef>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ class ProgrammerModel {
 
  private:
   void Answer(const std::string& command, SimTime arrived, std::vector<TimedByte>& replies);
+  // The reply as the faults for command `index` make it, and how late and spread out it goes.
+  std::string Distort(std::size_t index, std::string reply, SimTime& delay, SimTime& gap);
+  std::string DrawBytes(std::size_t count);
 
   SimOptions options_;
   ProgrammerFirmware firmware_;
@@ -52,6 +56,7 @@ class ProgrammerModel {
   LineTiming timing_;
   std::string received_;
   std::vector<std::string> commands_;
+  std::mt19937_64 fault_bytes_;
 };
 
 }  // namespace orovorirur::sim

@@ -2,6 +2,7 @@
 // How one simulated programmer behaves: timing, identity and injected faults. Every instance has
 // its own, so one test can talk to several differently broken programmers.
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,23 @@ struct InstructionReply {
   std::string reply;
 };
 
+// What happens to the reply of one command; commands count from 0 in the order they complete
+// (the handshake's "S" is command 0 of a session).
+struct ReplyFault {
+  enum class Kind {
+    kSilence,  // the command runs but is not answered
+    kGarbage,  // `count` bytes drawn from the fault seed go instead of the reply
+    kNoise,    // `count` bytes drawn from the seed go before the reply
+    kSurplus,  // `count` bytes drawn from the seed go after the reply
+    kSplit,    // the reply goes byte by byte, `delay` between bytes
+    kDelay,    // the reply goes `delay` late (just before or after a time-out)
+  };
+  std::size_t command = 0;
+  Kind kind = Kind::kSilence;
+  std::size_t count = 1;
+  std::chrono::microseconds delay{0};
+};
+
 struct SimOptions {
   // Timing. Off, a reply is due the moment its command is complete.
   bool line_pacing = false;                    // bytes take 86.8 us each way, one after the other
@@ -49,6 +67,11 @@ struct SimOptions {
   std::vector<InstructionReply> instruction_replies{};  // the first matching prefix applies
   std::optional<StuckCell> stuck_eeprom_cell{};
   std::optional<StuckCell> stuck_serial_eeprom_cell{};  // its address wraps within the 24Cxx
+  std::optional<std::size_t> silent_after_commands{};   // later commands run, unanswered
+  std::vector<ReplyFault> reply_faults{};
+  double programming_time_factor = 1.0;  // > 1: writes and erases slower than the datasheet
+  std::optional<std::array<std::uint8_t, 3>> signature{};  // another chip's, first byte first
+  std::uint64_t fault_seed = 1;                            // what garbage, noise and surplus draw
 };
 
 }  // namespace orovorirur::sim

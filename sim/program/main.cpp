@@ -35,6 +35,9 @@ int Serve(const ServerConfig& config) {
   // every wait for one run late.
   ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   SignalEvents signals;  // first: every later thread (none today) inherits the blocked mask
+  if (!config.drawn_faults.empty()) {
+    std::cerr << "orovorirur-sim: faults: " << config.drawn_faults << '\n';
+  }
   ProgrammerModel model(config.options);
   if (config.state_dir) {
     for (const auto& warning : LoadState(*config.state_dir, model)) {

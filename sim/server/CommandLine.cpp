@@ -4,9 +4,53 @@
 
 #include <charconv>
 
+#include "sim/model/FaultPlan.h"
+
 namespace orovorirur::sim {
 
 namespace {
+
+// "N:KIND[:VALUE]": silence, garbage:COUNT, noise:COUNT, surplus:COUNT, split:MICROSECONDS,
+// delay:MILLISECONDS.
+std::optional<ReplyFault> ParseReplyFault(const std::string& text) {
+  const auto first = text.find(':');
+  if (first == std::string::npos) return std::nullopt;
+  const auto second = text.find(':', first + 1);
+  const std::string kind = text.substr(first + 1, second == std::string::npos
+                                                      ? std::string::npos
+                                                      : second - first - 1);
+  const std::string value = second == std::string::npos ? "" : text.substr(second + 1);
+  ReplyFault fault;
+  try {
+    std::size_t used = 0;
+    fault.command = std::stoul(text.substr(0, first), &used, 10);
+    if (used != first) return std::nullopt;
+    unsigned long number = 1;
+    if (!value.empty()) {
+      number = std::stoul(value, &used, 10);
+      if (used != value.size()) return std::nullopt;
+    }
+    if (kind == "silence" && value.empty()) {
+      fault.kind = ReplyFault::Kind::kSilence;
+    } else if (kind == "garbage" || kind == "noise" || kind == "surplus") {
+      fault.kind = kind == "garbage"   ? ReplyFault::Kind::kGarbage
+                   : kind == "noise" ? ReplyFault::Kind::kNoise
+                                     : ReplyFault::Kind::kSurplus;
+      fault.count = number;
+    } else if (kind == "split" && !value.empty()) {
+      fault.kind = ReplyFault::Kind::kSplit;
+      fault.delay = std::chrono::microseconds(number);
+    } else if (kind == "delay" && !value.empty()) {
+      fault.kind = ReplyFault::Kind::kDelay;
+      fault.delay = std::chrono::milliseconds(number);
+    } else {
+      return std::nullopt;
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return fault;
+}
 
 // "0D", "0x0D,00", "0D 00": hex bytes separated by commas or spaces.
 std::optional<std::string> ParseHexBytes(const std::string& text) {
@@ -135,6 +179,33 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       ->add_option("--stuck-eeprom-cell", stuck_eeprom,
                    "An EEPROM byte that always reads VALUE (default 0xFF)")
       ->type_name("ADDRESS[=VALUE]");
+  std::vector<std::string> reply_faults;
+  std::string signature, random_faults;
+  faults
+      ->add_option("--silent-after-commands", options.silent_after_commands,
+                   "Answer no command after this many (they still run)")
+      ->type_name("N");
+  faults
+      ->add_option("--reply-fault", reply_faults,
+                   "What the reply to command N (from 0) suffers: silence, garbage:COUNT, "
+                   "noise:COUNT, surplus:COUNT, split:MICROSECONDS or delay:MILLISECONDS")
+      ->type_name("N:KIND[:VALUE]");
+  faults
+      ->add_option("--slow-writes", options.programming_time_factor,
+                   "Writes and erases take FACTOR times the datasheet's time (with its delays)")
+      ->check(CLI::Range(1.0, 10000.0))
+      ->type_name("FACTOR");
+  faults->add_option("--signature", signature, "Answer \"s\" with another chip's, e.g. 1E,93,08")
+      ->type_name("HEX");
+  faults
+      ->add_option("--fault-seed", options.fault_seed,
+                   "Seed of the bytes that garbage, noise and surplus faults send")
+      ->type_name("N");
+  faults
+      ->add_option("--random-faults", random_faults,
+                   "Faults drawn from SEED, landing within the first COMMANDS commands (default "
+                   "100); they are listed on stderr")
+      ->type_name("SEED[:COMMANDS]");
   faults
       ->add_option("--stuck-24c-cell", stuck_24c,
                    "A 24Cxx byte that always reads VALUE (default 0xFF)")
@@ -177,6 +248,39 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
     options.stuck_serial_eeprom_cell = ParseStuckCell(stuck_24c);
     if (!options.stuck_serial_eeprom_cell) {
       return fail("--stuck-24c-cell: not ADDRESS[=VALUE]: " + stuck_24c);
+    }
+  }
+  for (const std::string& text : reply_faults) {
+    const auto fault = ParseReplyFault(text);
+    if (!fault) return fail("--reply-fault: not N:KIND[:VALUE]: " + text);
+    options.reply_faults.push_back(*fault);
+  }
+  if (options.programming_time_factor > 1.0) options.programming_delays = true;
+  if (!signature.empty()) {
+    const auto bytes = ParseHexBytes(signature);
+    if (!bytes || bytes->size() != 3) return fail("--signature: not three hex bytes: " + signature);
+    options.signature = {static_cast<std::uint8_t>((*bytes)[0]),
+                         static_cast<std::uint8_t>((*bytes)[1]),
+                         static_cast<std::uint8_t>((*bytes)[2])};
+  }
+  if (!random_faults.empty()) {
+    const auto colon = random_faults.find(':');
+    try {
+      std::size_t used = 0;
+      const std::string seed_text = random_faults.substr(0, colon);
+      const std::uint64_t seed = std::stoull(seed_text, &used, 0);
+      if (used != seed_text.size()) throw std::invalid_argument("seed");
+      std::size_t commands = 100;
+      if (colon != std::string::npos) {
+        const std::string count_text = random_faults.substr(colon + 1);
+        commands = std::stoul(count_text, &used, 10);
+        if (used != count_text.size()) throw std::invalid_argument("commands");
+      }
+      DrawnFaults drawn = DrawFaults(seed, commands, options);
+      options = std::move(drawn.options);
+      config.drawn_faults = std::move(drawn.description);
+    } catch (const std::exception&) {
+      return fail("--random-faults: not SEED[:COMMANDS]: " + random_faults);
     }
   }
   if (!link.empty()) config.link = link;

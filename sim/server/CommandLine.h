@@ -14,6 +14,8 @@ struct ServerConfig {
   SimOptions options;
   std::optional<std::filesystem::path> link;
   std::optional<std::filesystem::path> state_dir;
+  // What --random-faults drew, to be said at start.
+  std::string drawn_faults;
 };
 
 // The program should end at once with this status, having printed help or an error.

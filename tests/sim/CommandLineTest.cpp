@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/model/FaultPlan.h"
+
 namespace orovorirur::sim {
 namespace {
 
@@ -102,6 +104,33 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
   EXPECT_EQ(o.stuck_serial_eeprom_cell->value, 0x00);
 }
 
+TEST(SimCommandLine, ReplyFaultsSignatureSlowWritesAndSeededFaults) {
+  const ServerConfig config = Config({"--reply-fault", "3:silence", "--reply-fault",
+                                      "4:garbage:2", "--reply-fault", "5:split:300",
+                                      "--reply-fault", "6:delay:510", "--silent-after-commands",
+                                      "40", "--slow-writes", "12.5", "--signature", "1E,93,08",
+                                      "--fault-seed", "99"});
+  const SimOptions& o = config.options;
+  ASSERT_EQ(o.reply_faults.size(), 4u);
+  EXPECT_EQ(o.reply_faults[0].command, 3u);
+  EXPECT_EQ(o.reply_faults[0].kind, ReplyFault::Kind::kSilence);
+  EXPECT_EQ(o.reply_faults[1].kind, ReplyFault::Kind::kGarbage);
+  EXPECT_EQ(o.reply_faults[1].count, 2u);
+  EXPECT_EQ(o.reply_faults[2].kind, ReplyFault::Kind::kSplit);
+  EXPECT_EQ(o.reply_faults[2].delay, 300us);
+  EXPECT_EQ(o.reply_faults[3].kind, ReplyFault::Kind::kDelay);
+  EXPECT_EQ(o.reply_faults[3].delay, 510ms);
+  EXPECT_EQ(o.silent_after_commands, 40u);
+  EXPECT_EQ(o.programming_time_factor, 12.5);
+  EXPECT_TRUE(o.programming_delays);
+  EXPECT_EQ(o.signature, (std::array<std::uint8_t, 3>{0x1E, 0x93, 0x08}));
+  EXPECT_EQ(o.fault_seed, 99u);
+
+  const ServerConfig drawn = Config({"--random-faults", "17:60"});
+  EXPECT_EQ(drawn.drawn_faults, DrawFaults(17, 60).description);
+  EXPECT_FALSE(drawn.drawn_faults.empty());
+}
+
 TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
   EXPECT_TRUE(Config({"--line-pacing"}).options.line_pacing);
   EXPECT_FALSE(Config({"--line-pacing"}).options.programming_delays);
@@ -131,6 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--instruction-reply", "58"},
                       std::vector<std::string>{"--instruction-reply", "=0D"},
                       std::vector<std::string>{"--instruction-reply", "2E,58,00,00,00=0D"},
+                      std::vector<std::string>{"--reply-fault", "3"},
+                      std::vector<std::string>{"--reply-fault", "3:loud"},
+                      std::vector<std::string>{"--reply-fault", "x:silence"},
+                      std::vector<std::string>{"--reply-fault", "3:delay"},
+                      std::vector<std::string>{"--signature", "1E,93"},
+                      std::vector<std::string>{"--slow-writes", "0.5"},
+                      std::vector<std::string>{"--random-faults", "seed"},
                       std::vector<std::string>{"--unknown"}));
 
 TEST(SimCommandLine, HelpEndsAtOnceWithSuccess) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "protocol/Commands.h"
+#include "sim/model/FaultPlan.h"
 #include "sim/model/ProgrammerModel.h"
 
 namespace orovorirur::sim {
@@ -82,6 +83,78 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCommand(300) + "I",
                   Bytes({'\r', '\r', '\r', '\r', '\r', 0x00, '\r', 0x22, '\r', '\r', 0x00})}),
     [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    ReplyFaults, Faults,
+    ::testing::Values(
+        FaultCase{"SilentAfterCommands", {.silent_after_commands = 2}, "aaVa", "\r\r"},
+        FaultCase{"SilenceOfOneCommand",
+                  {.reply_faults = {{.command = 1, .kind = ReplyFault::Kind::kSilence}}},
+                  "aVa",
+                  "\r\r"},
+        FaultCase{"WrongSignature",
+                  {.signature = std::array<std::uint8_t, 3>{0x1E, 0x93, 0x08}},
+                  "s",
+                  Bytes({0x08, 0x93, 0x1E})}),
+    [](const auto& info) { return info.param.name; });
+
+// Garbage, noise and surplus change the bytes the way their names say, the same way for the same
+// seed.
+TEST(ModelFaults, DrawnBytesReplaceOrSurroundTheReplyAndFollowTheSeed) {
+  const auto reply_to_v = [](ReplyFault::Kind kind, std::uint64_t seed) {
+    ProgrammerModel model(
+        {.reply_faults = {{.command = 0, .kind = kind, .count = 3}}, .fault_seed = seed});
+    return model.Exchange("V");
+  };
+  const std::string garbage = reply_to_v(ReplyFault::Kind::kGarbage, 7);
+  EXPECT_EQ(garbage.size(), 3u);
+  EXPECT_EQ(garbage, reply_to_v(ReplyFault::Kind::kGarbage, 7));
+  EXPECT_NE(garbage, reply_to_v(ReplyFault::Kind::kGarbage, 8));
+  const std::string noise = reply_to_v(ReplyFault::Kind::kNoise, 7);
+  EXPECT_EQ(noise, garbage + "U2");
+  EXPECT_EQ(reply_to_v(ReplyFault::Kind::kSurplus, 7), "U2" + garbage);
+}
+
+TEST(ModelFaults, SplitAndLateRepliesComeWhenTheySay) {
+  using namespace std::chrono_literals;
+  ProgrammerModel split({.reply_faults = {{.command = 0,
+                                           .kind = ReplyFault::Kind::kSplit,
+                                           .delay = std::chrono::microseconds(2000)}}});
+  const auto bytes = split.Receive("V", SimTime{0});
+  ASSERT_EQ(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0].due, SimTime{0});
+  EXPECT_EQ(bytes[1].due, SimTime{2ms});
+
+  ProgrammerModel late({.reply_faults = {{.command = 1,
+                                          .kind = ReplyFault::Kind::kDelay,
+                                          .delay = std::chrono::microseconds(510000)}}});
+  EXPECT_EQ(late.Receive("a", SimTime{0}).front().due, SimTime{0});
+  EXPECT_EQ(late.Receive("a", SimTime{1ms}).front().due, SimTime{511ms});
+}
+
+TEST(ModelFaults, SlowWritesKeepTheProgrammerBusyLonger) {
+  using namespace std::chrono_literals;
+  ProgrammerModel normal({.programming_delays = true});
+  ProgrammerModel slow({.programming_delays = true, .programming_time_factor = 10.0});
+  EXPECT_EQ(normal.Receive(Bytes({'D', 0x42}), SimTime{0}).front().due, SimTime{9ms});
+  EXPECT_EQ(slow.Receive(Bytes({'D', 0x42}), SimTime{0}).front().due, SimTime{90ms});
+}
+
+TEST(ModelFaults, DrawnFaultsFollowTheirSeed) {
+  for (std::uint64_t seed = 0; seed < 200; ++seed) {
+    const DrawnFaults a = DrawFaults(seed, 100);
+    const DrawnFaults b = DrawFaults(seed, 100);
+    ASSERT_FALSE(a.description.empty()) << seed;
+    EXPECT_EQ(a.description, b.description) << seed;
+    // The same seed gives the same replies.
+    ProgrammerModel first(a.options), second(b.options);
+    EXPECT_EQ(first.Exchange("SabVTAPs"), second.Exchange("SabVTAPs")) << seed;
+  }
+  EXPECT_NE(DrawFaults(1, 100).description + DrawFaults(2, 100).description +
+                DrawFaults(3, 100).description,
+            DrawFaults(1, 100).description + DrawFaults(1, 100).description +
+                DrawFaults(1, 100).description);
+}
 
 TEST(ModelFaults, AStuckCellIgnoresProgrammingAndErasing) {
   ProgrammerModel model({.stuck_flash_cell = StuckCell{.byte_address = 2, .value = 0xFF}});
