@@ -308,24 +308,15 @@ Outcome Session::ReadSerialEeprom() {
   return Outcome::Success();
 }
 
-// The button beside the fuses: blocks when the programmer has them, else bytes. The byte path
-// compares what it wrote; the block path does not, so the comparison is added here.
+// The button beside the fuses: blocks when the programmer has them, else bytes; then a verify.
 Outcome Session::WriteEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
   const std::string bytes = Bytes(
       static_cast<std::size_t>(std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
-  EepromWriter& writer = form1_.eepromWriter();
   if (Outcome written = Step(form1_.form.BitBtn1); !written.Succeeded()) {
     if (written.step == "eeprom verify") verb_ = "verify";
     return written;
-  }
-  if (!writer.LastWriteVerified()) {
-    verb_ = "verify";
-    if (Outcome verified = form1_.RunCommand([&writer] { return writer.VerifyLastWrite(); });
-        !verified.Succeeded()) {
-      return verified;
-    }
   }
   done_ = "wrote and verified " + bytes + " of EEPROM";
   return Outcome::Success();

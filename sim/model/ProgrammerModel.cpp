@@ -36,8 +36,8 @@ void ProgrammerModel::Answer(const std::string& command, SimTime arrived,
   const std::size_t index = commands_.size();
   commands_.push_back(command);
   CommandResult result = firmware_.Execute(command);
-  const auto busy = std::chrono::duration_cast<SimTime>(result.busy *
-                                                        options_.programming_time_factor);
+  const auto busy =
+      std::chrono::duration_cast<SimTime>(result.busy * options_.programming_time_factor);
   SimTime ready = timing_.Run(arrived, busy);
   if (options_.unanswered_commands.find(command.front()) != std::string::npos) return;
   if (options_.silent_after_commands && index >= *options_.silent_after_commands) return;
@@ -60,7 +60,8 @@ std::string ProgrammerModel::Distort(std::size_t index, std::string reply, SimTi
       case ReplyFault::Kind::kSilence:
         return {};
       case ReplyFault::Kind::kGarbage:
-        reply = DrawBytes(fault.count);
+        // Never as many bytes as the reply: wrong bytes in the right number are data to anyone.
+        reply = DrawBytes(fault.count == reply.size() ? fault.count + 1 : fault.count);
         break;
       case ReplyFault::Kind::kNoise:
         reply = DrawBytes(fault.count) + reply;

@@ -33,7 +33,8 @@ struct InstructionReply {
 struct ReplyFault {
   enum class Kind {
     kSilence,  // the command runs but is not answered
-    kGarbage,  // `count` bytes drawn from the fault seed go instead of the reply
+    kGarbage,  // `count` bytes drawn from the fault seed go instead of the reply (one more when
+               // that is the reply's length: the protocol has no checksum to catch the rest)
     kNoise,    // `count` bytes drawn from the seed go before the reply
     kSurplus,  // `count` bytes drawn from the seed go after the reply
     kSplit,    // the reply goes byte by byte, `delay` between bytes

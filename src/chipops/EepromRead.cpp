@@ -26,7 +26,7 @@ bool EepromReader::ReadEepromBytes() {
       break;
     }
     if (!c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
-        !c_.link.SendAndCollect(std::string(1, isp::kReadEepromByte), 3)) {
+        !c_.link.SendAndCollectExactly(std::string(1, isp::kReadEepromByte), 3)) {
       ok = c_.FailTransaction(address);
       break;
     }

@@ -144,7 +144,7 @@ bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
       break;
     }
     if (!c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
-        !c_.link.SendAndCollect(std::string(1, isp::kReadEepromByte), 3)) {
+        !c_.link.SendAndCollectExactly(std::string(1, isp::kReadEepromByte), 3)) {
       ok = c_.FailTransaction(address);
       break;
     }
@@ -210,7 +210,6 @@ Outcome EepromWriter::WriteAndVerifyBytes(std::int32_t count) {
   // The verify follows even a failed write, as it always has, but not a stop request.
   if (!written && c_.link.StopRequested()) return outcome;
   const bool verified = VerifyEepromBytes(count);
-  last_write_verified_ = written && verified;
   if (written && !verified) {
     outcome = c_.failure;
     outcome.step = "eeprom verify";
@@ -224,7 +223,6 @@ void EepromWriter::EnableWindows() {
 }
 
 Outcome EepromWriter::WriteEeprom1Click() {
-  last_write_verified_ = false;
   const std::int32_t count = c_.EepromImage.DataCount;
   if (Outcome fits = CheckImageFits(count, msg::kBufferEmptyHex, true); !fits.Succeeded()) {
     return fits;
@@ -241,7 +239,6 @@ Outcome EepromWriter::WriteEeprom1Click() {
 }
 
 Outcome EepromWriter::BitBtn1Click() {
-  last_write_verified_ = false;
   const std::int32_t count = c_.EepromImage.DataCount;
   if (Outcome fits = CheckImageFits(count, msg::kBufferEmptyEep, true); !fits.Succeeded()) {
     return fits;
@@ -250,7 +247,14 @@ Outcome EepromWriter::BitBtn1Click() {
   progress_.DisableWindows();
   Outcome outcome;
   if (c_.connection.BlockFlag) {
-    if (!WriteEepromBlocks(count)) outcome = WriteFailure();
+    if (!WriteEepromBlocks(count)) {
+      outcome = WriteFailure();
+    } else if (!VerifyEepromBytes(write_end_ - 1)) {
+      // The blocks are acknowledged as received, not as programmed: only reading them back
+      // shows a cell that did not take its byte.
+      outcome = c_.failure;
+      outcome.step = "eeprom verify";
+    }
   } else {
     outcome = WriteAndVerifyBytes(count);
   }
@@ -276,24 +280,6 @@ Outcome EepromWriter::VerifuProgramEeprom1Click() {
   EnableWindows();
   c_.connection.ClosePort();
   return ok ? Outcome::Success() : c_.failure;
-}
-
-Outcome EepromWriter::VerifyLastWrite() {
-  if (write_end_ == 0) {
-    return Outcome::Failure(OutcomeKind::kUsage, "nothing was written to compare");
-  }
-  if (!c_.connection.OpenPort()) {
-    c_.dialogs.ShowMessage(msg::kPortNotOpened);
-    return c_.connection.PortFailure();
-  }
-  progress_.DisableWindows();
-  const bool ok = VerifyEepromBytes(write_end_ - 1);
-  EnableWindows();
-  c_.connection.ClosePort();
-  if (ok) return Outcome::Success();
-  Outcome outcome = c_.failure;
-  outcome.step = "eeprom verify";
-  return outcome;
 }
 
 }  // namespace orovorirur

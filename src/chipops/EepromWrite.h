@@ -25,17 +25,11 @@ class EepromWriter {
 
   // "Write Data (Eeprom)": byte path, then verify.
   Outcome WriteEeprom1Click();
-  // The fuse group's button: the block path when the programmer has it (no verify), else the
-  // byte path and verify.
+  // The fuse group's button: the block path when the programmer has it, else the byte path;
+  // either way followed by the byte-by-byte verify of what was written.
   Outcome BitBtn1Click();
   // "Verify Program Eeprom": the whole EEPROM against the image, 0xFF past it.
   Outcome VerifuProgramEeprom1Click();
-
-  // Whether the last write also compared what it wrote (the byte path does, the block path not).
-  bool LastWriteVerified() const { return last_write_verified_; }
-  // Compares the addresses the last write sent with the image (0xFF past it): the check the block
-  // path lacks. Opens and closes the port.
-  Outcome VerifyLastWrite();
 
  private:
   // The refusal of an empty image (when `refuseEmpty`) or one larger than the EEPROM, shown as
@@ -58,7 +52,6 @@ class EepromWriter {
   int acknowledged_end_ = 0;
   // Bytes from address 0 that the last write meant to send.
   int write_end_ = 0;
-  bool last_write_verified_ = false;
 };
 
 }  // namespace orovorirur

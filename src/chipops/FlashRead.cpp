@@ -38,7 +38,7 @@ bool FlashReader::ReadFlashWords(int lastWord) {
       ok = false;
       break;
     }
-    if (!SendAddress(w) || !c_.link.SendAndCollect(std::string(1, isp::kReadFlashWord), 6)) {
+    if (!SendAddress(w) || !c_.link.SendAndCollectExactly(std::string(1, isp::kReadFlashWord), 6)) {
       ok = c_.FailTransaction(byteAddress);
       break;
     }
@@ -79,7 +79,7 @@ bool FlashReader::ReadFlashBlocks(int lastWord) {
       break;
     }
     c_.link.ClearReceived();
-    if (!c_.link.SendAndCollect(kBlockReadFlash, 3 * kBlockBytes)) {
+    if (!c_.link.SendAndCollectExactly(kBlockReadFlash, 3 * kBlockBytes)) {
       ok = c_.FailTransaction(byteAddress);
       break;
     }

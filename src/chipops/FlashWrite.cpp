@@ -135,7 +135,7 @@ bool FlashWriter::VerifyFlashBlocks(std::int32_t count) {
     ok = SendAddress(kVerifyBlockBytes / 2 * k);
     if (ok) {
       c_.link.ClearReceived();
-      ok = c_.link.SendAndCollect(kBlockReadFlash, 3 * kVerifyBlockBytes);
+      ok = c_.link.SendAndCollectExactly(kBlockReadFlash, 3 * kVerifyBlockBytes);
     }
     if (!ok) c_.FailTransaction(blockAddress);
     for (int b = 1; ok && b <= kVerifyBlockBytes; ++b) {
@@ -193,7 +193,7 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
     ok = SendAddress(w);
     if (ok) {
       c_.link.ClearReceived();
-      ok = c_.link.SendAndCollect(std::string(1, isp::kReadFlashWord), 6);
+      ok = c_.link.SendAndCollectExactly(std::string(1, isp::kReadFlashWord), 6);
     }
     if (!ok) {
       c_.FailTransaction(byteAddress);

@@ -111,17 +111,18 @@ std::function<void()> TForm1::Command(std::function<Outcome()> handler) {
       ~Running() { flag = false; }
     } running(command_running_);
     last_outcome_ = Outcome::Failure(OutcomeKind::kFile, "the command ended in an error");
+    link_->ResetOutOfStep();
     last_outcome_ = handler();
+    // A timer a time-out left running stops with the command.
+    link_->Timer1().SetEnabled(false);
+    if (last_outcome_.Succeeded() && link_->OutOfStep()) {
+      last_outcome_ = Outcome::Failure(
+          OutcomeKind::kProgrammer,
+          "the programmer's replies came out of step (bytes where none were expected): what was "
+          "read or written cannot be trusted");
+    }
     ExplainFailure(last_outcome_);
   };
-}
-
-Outcome TForm1::RunCommand(std::function<Outcome()> handler) {
-  if (command_running_) {
-    return Outcome::Failure(OutcomeKind::kUsage, "another command is running");
-  }
-  Command(std::move(handler))();
-  return last_outcome_;
 }
 
 void TForm1::ExplainFailure(Outcome& outcome) {

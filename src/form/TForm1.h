@@ -89,10 +89,6 @@ class TForm1 {
   // Refills cbPort with the devices present, keeping the --port device and the selection.
   void RefreshPortList();
 
-  // Runs an operation that has no control of its own (a step the command line adds) as a
-  // command, and returns how it ended.
-  Outcome RunCommand(std::function<Outcome()> handler);
-
  private:
   // Wraps a handler so that commands never nest, and keeps how it ended.
   std::function<void()> Command(std::function<Outcome()> handler);

@@ -113,9 +113,22 @@ void CommandLink::SendAndTake(std::string_view command, std::int32_t start, std:
 }
 
 bool CommandLink::LeaveProgrammingMode() {
-  if (!SendAndMatchHex(std::string(1, isp::kLeaveProgramming), isp::kAckHex)) return false;
+  if (!SendAndMatchHex(std::string(1, isp::kLeaveProgramming), isp::kAckHex)) {
+    if (!ReceivedHex.empty()) out_of_step_ = true;  // not silence: something else came
+    return false;
+  }
   lbReadData_.Add("Live_ok");
   return true;
+}
+
+bool CommandLink::SendAndCollectExactly(std::string_view command, std::int32_t hexLength) {
+  return SendAndCollect(command, hexLength) && ReplyWasExactly(hexLength);
+}
+
+bool CommandLink::ReplyWasExactly(std::int32_t hexLength) {
+  if (static_cast<std::int64_t>(ReceivedHex.size()) <= hexLength) return true;
+  out_of_step_ = true;
+  return false;
 }
 
 void CommandLink::PauseTicks(std::uint8_t ticks) {

@@ -53,6 +53,17 @@ class CommandLink {
   void SendAndTake(std::string_view command, std::int32_t start, std::int32_t count,
                    std::int32_t minimumHexLength, std::string& result);
   bool LeaveProgrammingMode();
+  // SendAndCollect for a data reply that must be exactly `hexLength` long: more at the moment it
+  // is complete (noise before it, a reply meant for something else) fails it as out of step.
+  bool SendAndCollectExactly(std::string_view command, std::int32_t hexLength);
+  // After a completed data reply: false (and out of step) when more than `hexLength` came.
+  bool ReplyWasExactly(std::int32_t hexLength);
+
+  // Whether bytes came out of step since the last reset: a data reply longer than asked, or
+  // other bytes where leaving programming mode expected only its acknowledgement. Data that
+  // travelled in such an exchange cannot be trusted even when every transaction passed.
+  bool OutOfStep() const { return out_of_step_; }
+  void ResetOutOfStep() { out_of_step_ = false; }
 
   // Lets the main thread process its pending events once.
   void PumpMessages() { loop_.ProcessEvents(); }
@@ -81,6 +92,7 @@ class CommandLink {
   ListBox& lbReadData_;
   std::unique_ptr<RepeatingTimer> timer1_;
   std::atomic<bool> stop_requested_{false};
+  bool out_of_step_ = false;
 };
 
 }  // namespace orovorirur

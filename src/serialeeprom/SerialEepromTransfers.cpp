@@ -51,6 +51,8 @@ std::optional<std::uint8_t> SerialEepromOperations::ReadByte() {
   std::string reply;
   c_.link.SendAndTake(std::string(1, isp::kReadSerialEeprom), 1, kTwoBytesHex, kTwoBytesHex, reply);
   if (reply.size() < kTwoBytesHex || reply.compare(0, 3, isp::kAckHex) != 0) return std::nullopt;
+  // A longer reply (noise before it) would shift the byte taken: not to be trusted.
+  if (!c_.link.ReplyWasExactly(kTwoBytesHex)) return std::nullopt;
   return HexPairValue(std::string_view(reply).substr(4, 2));
 }
 

@@ -106,11 +106,11 @@ TEST(EepromWrite, BitBtn1WithoutBlocksTakesTheBytePathAfterItsOwnHandshake) {
                                                 PerByte(3, 'd', {}),
                                                 {"L"},
                                                 {"L"}}));
-  EXPECT_TRUE(f.form1->eepromWriter().LastWriteVerified());
   ExpectEndedCleanly(f);
 }
 
-TEST(EepromWrite, BlockPathSendsTwoBlocksForTwoHundredBytesPaddedWithFF) {
+// The blocks are acknowledged on receipt; reading them back is the only proof they took.
+TEST(EepromWrite, BlockPathSendsTwoBlocksForTwoHundredBytesPaddedWithFFThenVerifies) {
   FormFixture f(Path(true));
   const auto image = Pattern(200);
   Load(f, image);
@@ -119,14 +119,17 @@ TEST(EepromWrite, BlockPathSendsTwoBlocksForTwoHundredBytesPaddedWithFF) {
   EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
   std::string second(image.begin() + 128, image.end());
   second.append(56, '\xFF');
-  EXPECT_EQ(f.CommandsAfterHandshake(),
+  const std::vector<std::string> commands = f.CommandsAfterHandshake();
+  ASSERT_GT(commands.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 5),
             (std::vector<std::string>{
                 Bytes({'A', 0x00, 0x00}),
                 Bytes({'B', 0x00, 0x80, 'E'}) + std::string(image.begin(), image.begin() + 128),
-                Bytes({'A', 0x00, 0x80}), Bytes({'B', 0x00, 0x80, 'E'}) + second, "L", "L"}));
+                Bytes({'A', 0x00, 0x80}), Bytes({'B', 0x00, 0x80, 'E'}) + second, "L"}));
+  EXPECT_EQ(std::vector<std::string>(commands.begin() + 5, commands.end()),
+            Concat({kHandshake, PerByte(255, 'd', {}), {"L"}, {"L"}}));
   ExpectEepromHolds(f, f.form1->EepromImage, 256);
-  EXPECT_FALSE(f.form1->eepromWriter().LastWriteVerified()) << "the block path compares nothing";
-  EXPECT_EQ(f.form().TForm3.Caption(), "Write Eeprom");
+  EXPECT_EQ(f.form().TForm3.Caption(), "Verify Eeprom");
   EXPECT_EQ(f.form().Gauge1.Percent(), 100);
   ExpectEndedCleanly(f);
 }

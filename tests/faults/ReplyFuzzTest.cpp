@@ -1,0 +1,352 @@
+// The reply fuzzer: every user command against a simulated programmer with faults drawn from a
+// seed. Whatever the line does, the command must end, close the port, leave no timer or thread
+// running, and never claim success when the chip does not hold what was written, or when what
+// was read is not what the chip holds.
+//
+// CI runs a fixed set of seeds; OROVORIRUR_FUZZ_SEEDS=N (and OROVORIRUR_FUZZ_FIRST=K) run more.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sim/model/FaultPlan.h"
+#include "support/FormFixture.h"
+#include "support/IntelHex.h"
+
+namespace orovorirur {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FormFixture;
+using testing::IntelHex;
+
+// One user command as the fuzzer runs it.
+struct Family {
+  std::string name;
+  std::size_t commands;  // about how many commands it sends, where the faults may land
+  std::function<void(sim::SimOptions&)> configure = [](sim::SimOptions&) {};
+  // Sets up the images and the chip, then runs the command.
+  std::function<void(FormFixture&, std::mt19937_64&)> run;
+  // After a success: whether the chip and what was read agree with what the command promised.
+  std::function<::testing::AssertionResult(FormFixture&)> holds;
+};
+
+std::vector<std::uint8_t> RandomBytes(std::mt19937_64& random, std::size_t count) {
+  std::vector<std::uint8_t> bytes(count);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+  return bytes;
+}
+
+std::size_t Size(std::mt19937_64& random, std::size_t largest) {
+  // Mostly small images (the runs stay fast), now and then a full one.
+  return random() % 4 == 0 ? largest : 1 + random() % std::min<std::size_t>(largest, 600);
+}
+
+template <typename Memory>
+void Fill(Memory memory, std::mt19937_64& random) {
+  for (auto& byte : memory) byte = static_cast<std::uint8_t>(random());
+}
+
+::testing::AssertionResult Same(std::span<const std::uint8_t> actual,
+                                std::span<const std::uint8_t> expected, const char* what) {
+  if (actual.size() != expected.size()) {
+    return ::testing::AssertionFailure()
+           << what << ": " << actual.size() << " bytes, not " << expected.size();
+  }
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    if (actual[i] != expected[i]) {
+      return ::testing::AssertionFailure() << what << " differs at " << i << ": "
+                                           << int(actual[i]) << " instead of " << int(expected[i]);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The memory as an image of `size` bytes says it should read: its bytes, 0xFF after them.
+std::vector<std::uint8_t> Expected(const TCH_Hex& image, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = image.ByteAt(static_cast<std::int32_t>(i + 1));
+  return bytes;
+}
+
+// What the chip gives when read (a stuck cell reads its value, whatever was written).
+std::vector<std::uint8_t> FlashAsRead(FormFixture& f) {
+  std::vector<std::uint8_t> bytes(8192);
+  for (std::uint32_t i = 0; i < bytes.size(); ++i) bytes[i] = f.model.Chip().ReadFlashByte(i);
+  return bytes;
+}
+std::vector<std::uint8_t> EepromAsRead(FormFixture& f) {
+  std::vector<std::uint8_t> bytes(512);
+  for (std::uint32_t i = 0; i < bytes.size(); ++i) bytes[i] = f.model.Chip().ReadEeprom(i);
+  return bytes;
+}
+std::vector<std::uint8_t> SerialEepromAsRead(FormFixture& f) {
+  std::vector<std::uint8_t> bytes(f.model.SerialEepromChip().Size());
+  for (std::uint32_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = f.model.SerialEepromChip().Read(static_cast<std::uint16_t>(i));
+  }
+  return bytes;
+}
+
+// A flash write or verify vouches for the image's bytes (the rest of the flash is not its business).
+::testing::AssertionResult FlashHoldsImage(FormFixture& f) {
+  const auto size = static_cast<std::size_t>(std::min(f.form1->FlashImage.DataCount, 8192));
+  const std::vector<std::uint8_t> flash = FlashAsRead(f);
+  return Same(std::span(flash).subspan(0, size),
+              std::span(f.form1->FlashImage.Data).subspan(0, size), "flash");
+}
+
+void LoadFlash(FormFixture& f, const std::vector<std::uint8_t>& bytes) {
+  ASSERT_TRUE(f.form1->FlashImage.LoadFromText(IntelHex(bytes, 0)));
+}
+void LoadEeprom(FormFixture& f, const std::vector<std::uint8_t>& bytes) {
+  ASSERT_TRUE(f.form1->EepromImage.LoadFromText(IntelHex(bytes, 0)));
+}
+
+sim::SimOptions WithoutBlocks(sim::SimOptions options) {
+  options.block_support = false;
+  return options;
+}
+
+Family FlashRead(bool blocks) {
+  return {(blocks ? "FlashReadBlocks" : "FlashReadWords"), blocks ? 80u : 8200u,
+          [blocks](sim::SimOptions& o) { o.block_support = blocks; },
+          [](FormFixture& f, std::mt19937_64& random) {
+            Fill(f.model.Chip().Flash(), random);
+            f.form().ReadFlash1.Trigger();
+          },
+          [](FormFixture& f) {
+            return Same(f.form1->flashReadBytes, FlashAsRead(f), "flash read");
+          }};
+}
+
+Family FlashWrite(bool blocks) {
+  return {(blocks ? "FlashWriteBlocks" : "FlashWriteWords"), blocks ? 60u : 1200u,
+          [blocks](sim::SimOptions& o) { o.block_support = blocks; },
+          [](FormFixture& f, std::mt19937_64& random) {
+            Fill(f.model.Chip().Flash(), random);
+            const std::size_t size = Size(random, 8192) / (random() % 8 == 0 ? 1 : 8);
+            LoadFlash(f, RandomBytes(random, std::max<std::size_t>(size, 1)));
+            f.form().WriteFlash1.Trigger();
+          },
+          [](FormFixture& f) { return FlashHoldsImage(f); }};
+}
+
+Family FlashVerify(bool blocks) {
+  return {(blocks ? "FlashVerifyBlocks" : "FlashVerifyWords"), blocks ? 20u : 600u,
+          [blocks](sim::SimOptions& o) { o.block_support = blocks; },
+          [](FormFixture& f, std::mt19937_64& random) {
+            const auto bytes = RandomBytes(random, Size(random, 8192) / 8 + 1);
+            LoadFlash(f, bytes);
+            const auto expected = Expected(f.form1->FlashImage, 8192);
+            std::copy(expected.begin(), expected.end(), f.model.Chip().Flash().begin());
+            f.form().VerifuProgramFlash1.Trigger();
+          },
+          [](FormFixture& f) { return FlashHoldsImage(f); }};
+}
+
+Family EepromRead() {
+  return {"EepromRead", 1040,
+          [](sim::SimOptions&) {},
+          [](FormFixture& f, std::mt19937_64& random) {
+            Fill(f.model.Chip().Eeprom(), random);
+            f.form().ReadEeprom1.Trigger();
+          },
+          [](FormFixture& f) {
+            return Same(f.form1->eepromReadBytes, EepromAsRead(f), "EEPROM read");
+          }};
+}
+
+// "Write Data (Eeprom)" (bytes) or the fuse group's button (blocks when there are any).
+Family EepromWrite(bool button, bool blocks) {
+  std::string name = button ? (blocks ? "EepromButtonBlocks" : "EepromButtonBytes") : "EepromWrite";
+  return {name, 400,
+          [blocks](sim::SimOptions& o) { o.block_support = blocks; },
+          [button](FormFixture& f, std::mt19937_64& random) {
+            Fill(f.model.Chip().Eeprom(), random);
+            LoadEeprom(f, RandomBytes(random, 1 + random() % 200));
+            (button ? f.form().BitBtn1 : f.form().WriteEeprom1).Trigger();
+          },
+          [](FormFixture& f) {
+            const auto count = static_cast<std::size_t>(f.form1->EepromImage.DataCount);
+            const std::vector<std::uint8_t> eeprom = EepromAsRead(f);
+            return Same(std::span(eeprom).subspan(0, count),
+                        std::span(f.form1->EepromImage.Data).subspan(0, count), "EEPROM");
+          }};
+}
+
+Family EepromVerify() {
+  return {"EepromVerify", 1040,
+          [](sim::SimOptions&) {},
+          [](FormFixture& f, std::mt19937_64& random) {
+            LoadEeprom(f, RandomBytes(random, 1 + random() % 512));
+            const auto expected = Expected(f.form1->EepromImage, 512);
+            std::copy(expected.begin(), expected.end(), f.model.Chip().Eeprom().begin());
+            f.form().VerifuProgramEeprom1.Trigger();
+          },
+          [](FormFixture& f) {
+            return Same(EepromAsRead(f), Expected(f.form1->EepromImage, 512), "EEPROM");
+          }};
+}
+
+Family ConfigurationRead() {
+  return {"ConfigurationRead", 12,
+          [](sim::SimOptions&) {},
+          [](FormFixture& f, std::mt19937_64& random) {
+            f.model.Chip().SetLowFuse(static_cast<std::uint8_t>(random()));
+            f.model.Chip().SetHighFuse(static_cast<std::uint8_t>(random()));
+            f.model.Chip().SetLock(static_cast<std::uint8_t>(random()));
+            f.form().SecurityAndConfigurationBits1.Trigger();
+          },
+          [](FormFixture& f) {
+            const FuseOptions& shown = f.form1->fuseOptions();
+            const sim::Atmega8& chip = f.model.Chip();
+            if (shown.ComposeFuseL() != chip.LowFuse() || shown.ComposeFuseH() != chip.HighFuse() ||
+                shown.ComposeLockByte() != chip.Lock()) {
+              return ::testing::AssertionFailure() << "the controls do not show the chip's bytes";
+            }
+            return ::testing::AssertionSuccess();
+          }};
+}
+
+Family ConfigurationWrite() {
+  return {"ConfigurationWrite", 16,
+          [](sim::SimOptions&) {},
+          [](FormFixture& f, std::mt19937_64& random) {
+            FuseOptions& options = f.form1->fuseOptions();
+            options.ShowFuseL(BitString(static_cast<std::uint8_t>(random())));
+            options.ShowFuseH(BitString(static_cast<std::uint8_t>(random())));
+            options.ShowLockBits(BitString(static_cast<std::uint8_t>(random() | 0xC0)));
+            f.form().WriteConfigurationBits1.Trigger();
+          },
+          [](FormFixture& f) {
+            // Success: the chip holds what the controls show (they show the bytes read back).
+            const FuseOptions& shown = f.form1->fuseOptions();
+            const sim::Atmega8& chip = f.model.Chip();
+            if (shown.ComposeFuseL() != chip.LowFuse() || shown.ComposeFuseH() != chip.HighFuse() ||
+                shown.ComposeLockByte() != chip.Lock()) {
+              return ::testing::AssertionFailure() << "the chip does not hold the bytes shown";
+            }
+            return ::testing::AssertionSuccess();
+          }};
+}
+
+// The serial EEPROM commands with the chip of `index` (1: 24C01 .. 5: 24C16) selected.
+sim::SerialEepromSize SizeOf(int index) {
+  static constexpr sim::SerialEepromSize kSizes[] = {
+      sim::SerialEepromSize::k24C01, sim::SerialEepromSize::k24C02, sim::SerialEepromSize::k24C04,
+      sim::SerialEepromSize::k24C08, sim::SerialEepromSize::k24C16};
+  return kSizes[index - 1];
+}
+
+Family SerialEeprom(const std::string& what, int index) {
+  const std::size_t bytes = static_cast<std::size_t>(SizeOf(index));
+  const std::string chip = "24C" + std::string(index == 1 ? "01" : index == 2 ? "02" : index == 3 ? "04" : index == 4 ? "08" : "16");
+  return {what + chip, (what == "Write" ? 4 : 2) * bytes + 4,
+          [index](sim::SimOptions& o) { o.serial_eeprom = SizeOf(index); },
+          [what, index, bytes](FormFixture& f, std::mt19937_64& random) {
+            f.form().cbChip.UserSelect(index);
+            Fill(f.model.SerialEepromChip().Bytes(), random);
+            if (what != "Read") {
+              LoadFlash(f, RandomBytes(random, 1 + random() % bytes));
+              if (what == "Verify") {
+                const auto expected = Expected(f.form1->FlashImage, bytes);
+                std::copy(expected.begin(), expected.end(),
+                          f.model.SerialEepromChip().Bytes().begin());
+              }
+            }
+            (what == "Read" ? f.form().ReadAll1 : what == "Write" ? f.form().WriteAll1
+                                                                  : f.form().VreifyAll1)
+                .Trigger();
+          },
+          [what, bytes](FormFixture& f) {
+            if (what == "Read") {
+              return Same(f.form1->serialEepromBuffer, SerialEepromAsRead(f), "24Cxx read");
+            }
+            return Same(SerialEepromAsRead(f), Expected(f.form1->FlashImage, bytes), "24Cxx");
+          }};
+}
+
+Family ScopeMode() {
+  return {"Scope", 40,
+          // Paced, so that sampling takes (virtual) time and the user's click comes due.
+          [](sim::SimOptions& o) { o.line_pacing = true; },
+          [](FormFixture& f, std::mt19937_64& random) {
+            // Clears the box after a while, as the user would.
+            const auto after = std::chrono::milliseconds(20 + random() % 400);
+            f.loop.PostAfter(after, [&f] { f.form().CheckBox1.UserToggle(false); });
+            f.form().CheckBox1.UserToggle(true);
+            if (f.form().CheckBox1.Checked()) f.form().CheckBox1.UserToggle(false);
+          },
+          [](FormFixture&) { return ::testing::AssertionSuccess(); }};
+}
+
+std::vector<Family> Families() {
+  std::vector<Family> families = {FlashRead(true),         FlashRead(false),
+                                  FlashWrite(true),        FlashWrite(false),
+                                  FlashVerify(true),       FlashVerify(false),
+                                  EepromRead(),            EepromWrite(false, false),
+                                  EepromWrite(true, true), EepromWrite(true, false),
+                                  EepromVerify(),          ConfigurationRead(),
+                                  ConfigurationWrite(),    ScopeMode()};
+  for (int index = 1; index <= 5; ++index) {
+    for (const char* what : {"Read", "Write", "Verify"}) families.push_back(SerialEeprom(what, index));
+  }
+  return families;
+}
+
+std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+class ReplyFuzz : public ::testing::TestWithParam<Family> {};
+
+TEST_P(ReplyFuzz, EndsCleanlyAndNeverClaimsSuccessWrongly) {
+  const Family& family = GetParam();
+  const std::uint64_t first = FromEnvironment("OROVORIRUR_FUZZ_FIRST", 1);
+  const std::uint64_t seeds = FromEnvironment("OROVORIRUR_FUZZ_SEEDS", 200);
+  std::map<OutcomeKind, int> outcomes;
+  for (std::uint64_t seed = first; seed < first + seeds; ++seed) {
+    sim::SimOptions base;
+    family.configure(base);
+    const sim::DrawnFaults drawn = sim::DrawFaults(seed, family.commands, base);
+    SCOPED_TRACE(family.name + " seed " + std::to_string(seed) + ": " + drawn.description);
+    FormFixture f(drawn.options);
+    std::mt19937_64 random(seed);
+    try {
+      family.run(f, random);
+    } catch (const EventLoopStalled& stalled) {
+      ADD_FAILURE() << "the command waited for nothing: " << stalled.what();
+      continue;
+    }
+    EXPECT_FALSE(f.form1->CommandRunning());
+    EXPECT_FALSE(f.port->Connected()) << "the port is left open";
+    EXPECT_FALSE(f.form1->link().Timer1().Enabled()) << "Timer1 is left running";
+    EXPECT_FALSE(f.form1->scope().Drawing()) << "the scope's thread is left running";
+    EXPECT_LT(f.loop.Elapsed(), std::chrono::minutes(30)) << "the command took too long";
+    ++outcomes[f.form1->LastOutcome().kind];
+    if (f.form1->LastOutcome().Succeeded()) {
+      EXPECT_TRUE(family.holds(f)) << "success claimed wrongly";
+    }
+  }
+  std::string tally;
+  for (const auto& [kind, count] : outcomes) {
+    tally += " " + std::to_string(static_cast<int>(kind)) + ":" + std::to_string(count);
+  }
+  RecordProperty("outcomes", tally);
+  std::printf("%s: %llu runs, outcomes by kind:%s\n", family.name.c_str(),
+              static_cast<unsigned long long>(seeds), tally.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReplyFuzz, ::testing::ValuesIn(Families()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orovorirur
