@@ -26,6 +26,14 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       config_writer_(chip_context_, fuse_options_, config_reader_),
       eeprom_reader_(chip_context_, eepromReadBytes),
       eeprom_writer_(chip_context_),
+      whole_chip_(
+          chip_context_,
+          {flash_reader_, flash_writer_, chip_eraser_, eeprom_reader_, eeprom_writer_,
+           config_reader_},
+          {.OpenFlashFile1 = [this] { return OpenFlashFile(dialogs, FlashImage, form.TForm2); },
+           .OpenEepromFile1 = [this] { return OpenEepromFile(dialogs, EepromImage, form.TForm6); },
+           .WriteConfigurationBits1 =
+               [this] { return config_writer_.WriteConfigurationBits1Click(); }}),
       scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {}
 
 TForm1::~TForm1() {
@@ -138,13 +146,6 @@ void TForm1::ExplainFailure(Outcome& outcome) {
   }
 }
 
-Outcome TForm1::ConnectionCheck(const std::string& what) {
-  if (Outcome begun = connection_->BeginAvrCommand(); !begun.Succeeded()) return begun;
-  form.lbReadData.Add(what + ": connected; this operation is not available yet");
-  connection_->EndCommand();
-  return Outcome::Success();
-}
-
 void TForm1::CheckBox1Click() {
   if (form.CheckBox1.Checked()) {
     if (command_running_) {
@@ -198,14 +199,9 @@ void TForm1::WireHandlers() {
   wire({&form.BitBtn1}, [this] { return eeprom_writer_.BitBtn1Click(); });
   wire({&form.VerifuProgramEeprom1}, [this] { return eeprom_writer_.VerifuProgramEeprom1Click(); });
 
-  // Operations not built yet: each proves the connection and says so.
-  const std::vector<std::pair<std::vector<Action*>, std::string>> pending = {
-      {{&form.cbReadAll, &form.ReadAll1}, "Read All"},
-      {{&form.cbWriteAll, &form.WriteAll1}, "Write All"},
-  };
-  for (const auto& [actions, what] : pending) {
-    wire(actions, [this, what = what] { return ConnectionCheck(what); });
-  }
+  // Write All and Read All run the steps above inside their own command.
+  wire({&form.cbReadAll, &form.ReadAll1}, [this] { return AvrReadAll(); });
+  wire({&form.cbWriteAll, &form.WriteAll1}, [this] { return AvrWriteAll(); });
 }
 
 }  // namespace orovorirur

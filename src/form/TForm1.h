@@ -19,6 +19,7 @@
 #include "chipops/FlashRead.h"
 #include "chipops/FlashWrite.h"
 #include "chipops/FuseOptions.h"
+#include "chipops/WholeChip.h"
 #include "comport/Transport.h"
 #include "eventloop/EventLoop.h"
 #include "image/CH_Hex.h"
@@ -81,6 +82,7 @@ class TForm1 {
   ConfigWriter& configWriter() { return config_writer_; }
   EepromReader& eepromReader() { return eeprom_reader_; }
   EepromWriter& eepromWriter() { return eeprom_writer_; }
+  WholeChip& wholeChip() { return whole_chip_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
@@ -90,6 +92,11 @@ class TForm1 {
   // command, and returns how it ended.
   Outcome RunCommand(std::function<Outcome()> handler);
 
+  // "Read All" and "Write All" of the microcontroller: the handlers of cbReadAll/ReadAll1 and
+  // cbWriteAll/WriteAll1 while the ATmega8 is the chip.
+  Outcome AvrReadAll() { return whole_chip_.ReadAll1Click(); }
+  Outcome AvrWriteAll() { return whole_chip_.WriteAll1Click(); }
+
  private:
   // Wraps a handler so that commands never nest, and keeps how it ended.
   std::function<void()> Command(std::function<Outcome()> handler);
@@ -97,8 +104,6 @@ class TForm1 {
   void ExplainFailure(Outcome& outcome);
   void WireHandlers();
   void SelectInitialPort();
-  // Until an operation is built its command only proves the connection: handshake and close.
-  Outcome ConnectionCheck(const std::string& what);
   // "Scope" toggled by the user.
   void CheckBox1Click();
 
@@ -115,6 +120,7 @@ class TForm1 {
   ConfigWriter config_writer_;
   EepromReader eeprom_reader_;
   EepromWriter eeprom_writer_;
+  WholeChip whole_chip_;
   std::unique_ptr<Scope> scope_;
   std::function<void()> scope_command_;
   bool command_running_ = false;
