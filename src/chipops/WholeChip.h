@@ -5,6 +5,7 @@
 // "ok" message comes only when every step succeeded.
 
 #include <functional>
+#include <utility>
 
 #include "chipops/ChipContext.h"
 #include "chipops/ChipErase.h"

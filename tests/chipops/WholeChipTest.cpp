@@ -576,8 +576,7 @@ TEST(ReadAll, AFlashReadThatFailsPartWayIsToldAtTheEndAndNotKept) {
 
 TEST(ReadAll, ALockByteOfZeroShowsChipLockedReadsNothingMoreAndClosesThePort) {
   sim::SimOptions options;
-  options.instruction_replies.push_back(
-      {std::string("\x58\x00", 2), std::string("\x00\x0D", 2)});
+  options.instruction_replies.push_back({std::string("\x58\x00", 2), std::string("\x00\x0D", 2)});
   FormFixture f(options);
   f.form().ReadAll1.Trigger();
   const Outcome& outcome = f.form1->LastOutcome();
@@ -610,6 +609,45 @@ TEST(ReadAll, AWrongSignatureIsToldAgainAtTheEnd) {
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{"Avr Isp Error", "Avr Isp Error"}));
   EXPECT_EQ(f.form1->eepromReadBytes.size(), 512u);
   ExpectEndedCleanly(f);
+}
+
+// Asks for a stop once the progress window `caption` has moved on from 0.
+void StopDuring(FormFixture& f, const std::string& caption) {
+  f.form().Gauge1.Changed.Connect([&f, caption] {
+    if (f.form().TForm3.Caption() == caption && f.form().Gauge1.Progress() > 0) {
+      f.form1->link().RequestStop();
+    }
+  });
+}
+
+// A stop asked for in a step the sequence would go on after ends the sequence there.
+TEST(WholeChip, AStopRequestEndsTheSequenceLeavingProgrammingModeAndClosingThePort) {
+  {
+    WriteAllRun run(Path(true), 300, 200);
+    StopDuring(run.f, "Write Eeprom");
+    const Outcome& outcome = run.Run();
+    EXPECT_EQ(outcome.kind, OutcomeKind::kInterrupted);
+    EXPECT_EQ(outcome.step, "eeprom write");
+    EXPECT_TRUE(run.f.dialogs.questions.empty());
+    EXPECT_EQ(Steps(run.f.model),
+              Concat({kBlocksFlash, kConnect, {"write eeprom bytes", "L", "L"}}));
+    EXPECT_FALSE(run.f.model.ProgrammingMode());
+    ExpectEndedCleanly(run.f);
+  }
+  {
+    FormFixture f;
+    StopDuring(f, "Read Falsh");
+    f.form().ReadAll1.Trigger();
+    EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kInterrupted);
+    EXPECT_EQ(f.form1->LastOutcome().step, "flash read");
+    EXPECT_TRUE(f.form1->flashReadBytes.empty());
+    EXPECT_TRUE(f.dialogs.messages.empty());
+    const auto steps = Steps(f.model);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[steps.size() - 2], "read flash blocks");
+    EXPECT_EQ(steps.back(), "L");
+    ExpectEndedCleanly(f);
+  }
 }
 
 TEST(WholeChip, PortNotOpened) {

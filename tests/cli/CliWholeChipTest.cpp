@@ -104,9 +104,9 @@ std::string EepromAfterWriteAll() {
   return eeprom;
 }
 
-class RoundTrip : public CliWholeChip, public ::testing::WithParamInterface<bool> {};
+class WholeChipRoundTrip : public CliWholeChip, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(RoundTrip, WriteAllThenReadAllGivesBackTheFlashEepromAndFuseBytes) {
+TEST_P(WholeChipRoundTrip, WriteAllThenReadAllGivesBackTheFlashEepromAndFuseBytes) {
   StartSim(GetParam() ? std::vector<std::string>{}
                       : std::vector<std::string>{"--no-block-support"});
   const CliRun write =
@@ -136,7 +136,7 @@ TEST_P(RoundTrip, WriteAllThenReadAllGivesBackTheFlashEepromAndFuseBytes) {
   EXPECT_EQ(State("fuses.txt"), Fuses("0xE4", "0xD1", "0xCF"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RoundTrip, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Paths, WholeChipRoundTrip, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Blocks" : "Words"; });
 
 // Without the three bytes "Program Fuse Bits ?" is answered No, even with --yes.
