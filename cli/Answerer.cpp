@@ -43,8 +43,12 @@ Answer Answerer::Decide(Buttons buttons, Console& console) const {
   const Answer answer = buttons != Buttons::kYesNo ? Answer::kAbort
                         : assume_yes_              ? Answer::kYes
                                                    : Answer::kNo;
-  console.Err(std::string(ButtonsText(buttons)) + " " + AnswerText(answer));
+  Show(buttons, answer, console);
   return answer;
+}
+
+void Answerer::Show(Buttons buttons, Answer answer, Console& console) {
+  console.Err(std::string(ButtonsText(buttons)) + " " + AnswerText(answer));
 }
 
 Answer Answerer::Prompt(Console& console) const {

@@ -18,6 +18,8 @@ class Answerer {
 
   // Shows the buttons and the answer (or prompts for it) on the console's stderr.
   Answer Decide(Buttons buttons, Console& console) const;
+  // Shows the buttons and an answer decided elsewhere: "[Yes/No] Yes".
+  static void Show(Buttons buttons, Answer answer, Console& console);
 
  private:
   Answer Prompt(Console& console) const;

@@ -51,6 +51,15 @@ void RequireCommandFitsChip(const Request& request, const std::string& name) {
                              "verify-flash)");
 }
 
+// A fuse or lock byte: 0..255 or 0x00..0xFF.
+CLI::Validator FuseByte() {
+  return CLI::Validator(
+      [](const std::string& text) {
+        return ParseFuseValue(text) ? std::string() : "not a byte (0..255 or 0x00..0xFF)";
+      },
+      "");
+}
+
 }  // namespace
 
 bool IsSerialEepromCommand(Command command) {
@@ -114,10 +123,18 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
       {"write", "24Cxx: write a file (Intel HEX, or raw .bin) to the whole chip, and verify",
        Command::kWriteSerialEeprom},
       {"verify", "24Cxx: compare the whole chip with a file", Command::kVerifySerialEeprom},
+      {"read-all",
+       "Read the signature, calibration byte, lock and fuse bytes, the whole flash and EEPROM",
+       Command::kReadAll},
+      {"write-all",
+       "Erase, write and verify the flash, write and verify the EEPROM, and write the fuse and "
+       "lock bytes when all three are given",
+       Command::kWriteAll},
   };
   std::optional<std::string> low, high, lock;
   std::vector<std::pair<CLI::App*, Command>> parsed;
   std::string output;
+  std::string flash_out, eeprom_out, eeprom_file;
   for (const auto& [name, description, command] : subcommands) {
     CLI::App* sub = app.add_subcommand(name, description);
     parsed.emplace_back(sub, command);
@@ -161,6 +178,34 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
           ->type_name("FILE")
           ->required();
     }
+    if (command == Command::kReadAll) {
+      const char* saved =
+          "Save the bytes read: Intel HEX for .hex and .eep, raw for any other name";
+      sub->add_option("--flash-out", flash_out, saved)->type_name("FILE");
+      sub->add_option("--eeprom-out", eeprom_out, saved)->type_name("FILE");
+    }
+    if (command == Command::kWriteAll) {
+      sub->add_option("flash", request.file, "The flash's Intel HEX file")
+          ->type_name("FLASH")
+          ->required();
+      sub->add_option("eeprom", eeprom_file,
+                      "The EEPROM's Intel HEX file (.eep); without it the sequence ends after "
+                      "the flash")
+          ->type_name("EEPROM");
+      // The three bytes are written together, so none is written that was not given.
+      CLI::Option* l = sub->add_option("--low", low, "The low fuse, e.g. 0xE1");
+      CLI::Option* h = sub->add_option("--high", high, "The high fuse, e.g. 0xD9");
+      CLI::Option* k = sub->add_option("--lock", lock, "The lock byte, 0xC0..0xFF");
+      for (CLI::Option* option : {l, h, k}) {
+        option->check(FuseByte())->type_name("BYTE");
+        for (CLI::Option* other : {l, h, k}) {
+          if (other != option) option->needs(other);
+        }
+      }
+      sub->add_flag("--force", request.fuses.force,
+                    "Write a high fuse that programs RSTDIS or unprograms SPIEN (this programmer "
+                    "then no longer reaches the chip)");
+    }
   }
 
   try {
@@ -176,6 +221,14 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
     return EarlyExit{status == 0 ? ExitCode::kOk : ExitCode::kUsage};
   }
   if (!output.empty()) request.output = output;
+  if (!flash_out.empty()) request.flash_out = flash_out;
+  if (!eeprom_out.empty()) request.eeprom_out = eeprom_out;
+  if (!eeprom_file.empty()) request.eeprom_file = eeprom_file;
+  if (request.command == Command::kWriteAll && low && !request.eeprom_file) {
+    err << "write-all: --low, --high and --lock need the EEPROM file: without it the sequence "
+           "ends before the fuse bits\n";
+    return EarlyExit{ExitCode::kUsage};
+  }
   if (low) request.fuses.low = ParseFuseValue(*low);
   if (high) request.fuses.high = ParseFuseValue(*high);
   if (lock) request.fuses.lock = ParseFuseValue(*lock);

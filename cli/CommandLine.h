@@ -28,6 +28,9 @@ enum class Command {
   kReadSerialEeprom,
   kWriteSerialEeprom,
   kVerifySerialEeprom,
+  // Write All, Read All
+  kReadAll,
+  kWriteAll,
 };
 
 // Whether the command works on a serial EEPROM rather than the ATmega8.
@@ -44,6 +47,10 @@ struct Request {
   std::optional<long> count;          // scope --count: samples to take (else until Ctrl+C)
   bool csv_header = false;            // scope --csv
   FuseRequest fuses;                  // write-fuses --low, --high, --lock, --force
+  // read-all --flash-out, --eeprom-out; write-all's EEPROM file (its flash file is `file`)
+  std::optional<std::string> flash_out;
+  std::optional<std::string> eeprom_out;
+  std::optional<std::string> eeprom_file;
 };
 
 // The program should end at once with this status, having printed help, the version or an error.

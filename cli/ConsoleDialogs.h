@@ -3,6 +3,7 @@
 // questions are answered by an Answerer, and the file dialogs return the file named on the
 // command line.
 
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -17,8 +18,12 @@ class ConsoleDialogs final : public Dialogs {
   ConsoleDialogs(Console& console, Answerer answerer) : console_(console), answerer_(answerer) {}
 
   // The answer to the next open or save dialog; a dialog nobody offered a file for is cancelled.
-  void OfferOpenFile(std::string path) { open_file_ = std::move(path); }
+  // Files offered for several open dialogs answer them in order.
+  void OfferOpenFile(std::string path) { open_files_.push_back(std::move(path)); }
   void OfferSaveFile(std::string path) { save_file_ = std::move(path); }
+  // Answers the next question with these buttons with `answer`, whatever the Answerer would say;
+  // several answer the questions in order. Questions with other buttons do not use it.
+  void QueueAnswer(Buttons buttons, Answer answer) { queued_answers_.push_back({buttons, answer}); }
 
   void ShowMessage(const std::string& text) override;
   Answer Ask(const std::string& text, Buttons buttons) override;
@@ -33,8 +38,13 @@ class ConsoleDialogs final : public Dialogs {
  private:
   Console& console_;
   Answerer answerer_;
-  std::optional<std::string> open_file_;
+  std::deque<std::string> open_files_;
   std::optional<std::string> save_file_;
+  struct QueuedAnswer {
+    Buttons buttons;
+    Answer answer;
+  };
+  std::deque<QueuedAnswer> queued_answers_;
 };
 
 }  // namespace orovorirur::cli

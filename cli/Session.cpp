@@ -13,6 +13,7 @@
 #include "chipops/ChipContext.h"
 #include "chipops/SaveChipRead.h"
 #include "cli/FuseReport.h"
+#include "cli/ImageFileCheck.h"
 #include "cli/Summary.h"
 #include "image/HexText.h"
 #include "image/SaveFileAs.h"
@@ -110,6 +111,12 @@ ExitCode Session::Run() {
         break;
       case Command::kVerifySerialEeprom:
         outcome = VerifySerialEeprom();
+        break;
+      case Command::kReadAll:
+        outcome = ReadAll();
+        break;
+      case Command::kWriteAll:
+        outcome = WriteAll();
         break;
     }
   } catch (const std::exception& error) {
@@ -333,6 +340,106 @@ Outcome Session::VerifyEeprom() {
   return Outcome::Success();
 }
 
+// Read All: the device panel and the three configuration bytes on stdout, the reads saved
+// where asked.
+Outcome Session::ReadAll() {
+  verb_ = "read-all";
+  for (const auto* output : {&request_.flash_out, &request_.eeprom_out}) {
+    if (Outcome writable = CheckOutputFile(*output); !writable.Succeeded()) return writable;
+  }
+  if (Outcome read = Step(form1_.form.ReadAll1); !read.Succeeded()) {
+    if (!read.step.empty()) verb_ = read.step;
+    return read;
+  }
+  const MainWindowModel& form = form1_.form;
+  console_.Out("SIGN\t" + form.Signature.Text());
+  console_.Out("CAL.B\t" + form.Calibration.Text());
+  PrintConfiguration();
+  done_ = "read " + ConfigurationBytes() + ", " + Bytes(form1_.flashReadBytes.size()) +
+          " of flash and " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
+  if (request_.flash_out) {
+    if (Outcome saved = SaveRead(form.SaveFlashRead1, *request_.flash_out); !saved.Succeeded()) {
+      return saved;
+    }
+  }
+  if (request_.eeprom_out) {
+    if (Outcome saved = SaveRead(form.SaveEepromRead1, *request_.eeprom_out); !saved.Succeeded()) {
+      return saved;
+    }
+  }
+  return Outcome::Success();
+}
+
+Outcome Session::SaveRead(const Action& save, const std::string& path) {
+  const std::string verb = std::exchange(verb_, "save");
+  dialogs_.OfferSaveFile(path);
+  if (Outcome saved = Step(save); !saved.Succeeded()) return saved;
+  verb_ = verb;
+  done_ += "; saved " + path;
+  return Outcome::Success();
+}
+
+// Write All: both file choices answered with the files given, "Program Fuse Bits ?" with Yes
+// only when the three bytes were given (never by --yes: the controls would otherwise write
+// bytes nobody stated).
+Outcome Session::WriteAll() {
+  verb_ = "write-all";
+  const FuseRequest& fuses = request_.fuses;
+  // The command line takes the three bytes together or none.
+  const bool writeFuses = fuses.low && fuses.high && fuses.lock;
+  if (writeFuses) {
+    if (Outcome allowed = CheckFuseRequest(fuses); !allowed.Succeeded()) return allowed;
+  }
+  verb_ = "load";
+  if (Outcome usable = CheckImageFile(request_.file, kFlashBytes, "the 8 KB flash");
+      !usable.Succeeded()) {
+    return usable;
+  }
+  if (request_.eeprom_file) {
+    if (Outcome usable = CheckImageFile(*request_.eeprom_file, kEepromBytes, "the 512-byte EEPROM");
+        !usable.Succeeded()) {
+      return usable;
+    }
+  }
+  verb_ = "write-all";
+  if (writeFuses) {
+    FuseOptions& options = form1_.fuseOptions();
+    options.ShowFuseL(BitString(*fuses.low));
+    options.ShowFuseH(BitString(*fuses.high));
+    options.ShowLockBits(BitString(*fuses.lock));
+    if (const auto warning = ClockWarning(form1_.form.cbCksel, *fuses.low)) console_.Err(*warning);
+  }
+  const std::string configuration = ConfigurationBytes();
+  dialogs_.OfferOpenFile(request_.file);
+  if (request_.eeprom_file) dialogs_.OfferOpenFile(*request_.eeprom_file);
+  dialogs_.QueueAnswer(Buttons::kYesNo, writeFuses ? Answer::kYes : Answer::kNo);
+
+  const Outcome written = Step(form1_.form.WriteAll1);
+  // The controls show what the configuration write read back.
+  if (writeFuses && (written.Succeeded() || (written.step == "configuration write" &&
+                                             written.kind == OutcomeKind::kMismatch))) {
+    PrintConfiguration();
+  }
+  const std::string flash = Bytes(FlashImageBytes()) + " of flash";
+  if (!written.Succeeded() && written.step == "eeprom file" && !request_.eeprom_file) {
+    // The sequence ends where it ends for an empty EEPROM image; the flash was all that was asked.
+    console_.Err(
+        "write-all: no EEPROM file was given, so the sequence ended after the flash: the EEPROM "
+        "holds what the erase left, the fuse and lock bytes are unchanged");
+    done_ = "wrote and verified " + flash + " (no EEPROM file)";
+    return Outcome::Success();
+  }
+  if (!written.Succeeded()) {
+    if (!written.step.empty()) verb_ = written.step;
+    return written;
+  }
+  done_ = "wrote and verified " + flash + " and " +
+          Bytes(static_cast<std::size_t>(form1_.EepromImage.DataCount)) + " of EEPROM";
+  done_ +=
+      writeFuses ? ", wrote and read back " + configuration : "; fuse and lock bytes unchanged";
+  return Outcome::Success();
+}
+
 Outcome Session::LoadEepromImage() {
   const std::string verb = std::exchange(verb_, "load");
   dialogs_.OfferOpenFile(request_.file);
@@ -378,28 +485,30 @@ Outcome Session::LoadFlashImage() {
 }
 
 Outcome Session::CheckOutputFile() const {
-  if (!request_.output) return Outcome::Success();
+  return CheckOutputFile(request_.output);
+}
+
+Outcome Session::CheckOutputFile(const std::optional<std::string>& output) const {
+  if (!output) return Outcome::Success();
   namespace fs = std::filesystem;
-  const fs::path path = *request_.output;
+  const fs::path path = *output;
   std::error_code error;
   if (fs::exists(path, error)) {
     // Without --yes or a person to ask, the question after the read would be answered No.
     const bool would_ask = !request_.yes && !(request_.interactive && ::isatty(STDIN_FILENO));
     if (would_ask) {
-      return Outcome::Failure(OutcomeKind::kRefused,
-                              *request_.output + " exists and would not be replaced");
+      return Outcome::Failure(OutcomeKind::kRefused, *output + " exists and would not be replaced");
     }
     if (::access(path.c_str(), W_OK) == 0) return Outcome::Success();
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, error)) {
-    return Outcome::Failure(OutcomeKind::kFile, "cannot save to " + *request_.output +
-                                                    ": no folder " + folder.string());
+    return Outcome::Failure(OutcomeKind::kFile,
+                            "cannot save to " + *output + ": no folder " + folder.string());
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return Outcome::Failure(OutcomeKind::kFile, "cannot save to " + *request_.output +
-                                                    ": the folder " + folder.string() +
-                                                    " is not writable");
+    return Outcome::Failure(OutcomeKind::kFile, "cannot save to " + *output + ": the folder " +
+                                                    folder.string() + " is not writable");
   }
   return Outcome::Success();
 }

@@ -52,6 +52,10 @@ class Session {
   Outcome ReadSerialEeprom();
   Outcome WriteSerialEeprom();
   Outcome VerifySerialEeprom();
+  Outcome ReadAll();
+  Outcome WriteAll();
+  // Saves the last read of flash or EEPROM through its save menu item.
+  Outcome SaveRead(const Action& save, const std::string& path);
 
   // Loads the command line's file through "Open Program (Flash) File".
   Outcome LoadFlashImage();
@@ -59,6 +63,7 @@ class Session {
   Outcome LoadEepromImage();
   // Before anything is read: whether -o can be written, so a long read is not wasted.
   Outcome CheckOutputFile() const;
+  Outcome CheckOutputFile(const std::optional<std::string>& output) const;
   // Runs a menu item as a click would and returns how its command ended.
   Outcome Step(const Action& action);
   // The bytes of the flash image that a write or verify handles.

@@ -27,6 +27,14 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       eeprom_reader_(chip_context_, eepromReadBytes),
       eeprom_writer_(chip_context_),
       serial_eeprom_(chip_context_, serialEepromBuffer),
+      whole_chip_(
+          chip_context_,
+          {flash_reader_, flash_writer_, chip_eraser_, eeprom_reader_, eeprom_writer_,
+           config_reader_},
+          {.OpenFlashFile1 = [this] { return OpenFlashFile(dialogs, FlashImage, form.TForm2); },
+           .OpenEepromFile1 = [this] { return OpenEepromFile(dialogs, EepromImage, form.TForm6); },
+           .WriteConfigurationBits1 =
+               [this] { return config_writer_.WriteConfigurationBits1Click(); }}),
       scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {}
 
 TForm1::~TForm1() {
@@ -140,13 +148,6 @@ void TForm1::ExplainFailure(Outcome& outcome) {
   }
 }
 
-Outcome TForm1::ConnectionCheck(const std::string& what) {
-  if (Outcome begun = connection_->BeginAvrCommand(); !begun.Succeeded()) return begun;
-  form.lbReadData.Add(what + ": connected; this operation is not available yet");
-  connection_->EndCommand();
-  return Outcome::Success();
-}
-
 void TForm1::CheckBox1Click() {
   if (form.CheckBox1.Checked()) {
     if (command_running_) {
@@ -162,14 +163,6 @@ void TForm1::CheckBox1Click() {
   // box cleared after the sample in flight and leaves programming mode itself, once, with
   // nothing else on the line. Another command's port is left alone.
   scope_->Stop(/*leaveAndClose=*/!command_running_);
-}
-
-Outcome TForm1::ReadAll1Click() {
-  return ConnectionCheck("Read All");
-}
-
-Outcome TForm1::WriteAll1Click() {
-  return ConnectionCheck("Write All");
 }
 
 void TForm1::WireHandlers() {
@@ -209,12 +202,13 @@ void TForm1::WireHandlers() {
   wire({&form.VerifuProgramEeprom1}, [this] { return eeprom_writer_.VerifuProgramEeprom1Click(); });
 
   // "ReadAll", "Write All" and "VerifyAll" follow the chip selection; the window starts in the
-  // microcontroller's state.
+  // microcontroller's state, where Write All and Read All run the steps above inside their own
+  // command.
   chip_selection_.emplace(
       form,
       ChipModeCommands{
-          .avrReadAll = Command([this] { return ReadAll1Click(); }),
-          .avrWriteAll = Command([this] { return WriteAll1Click(); }),
+          .avrReadAll = Command([this] { return AvrReadAll(); }),
+          .avrWriteAll = Command([this] { return AvrWriteAll(); }),
           .serialEepromRead = Command([this] { return serial_eeprom_.cb24C08Click(); }),
           .serialEepromWrite = Command([this] { return serial_eeprom_.Write24CXXClick(); }),
           .serialEepromVerify = Command([this] { return serial_eeprom_.cbVerifu24CXXClick(); }),

@@ -19,6 +19,7 @@
 #include "chipops/FlashRead.h"
 #include "chipops/FlashWrite.h"
 #include "chipops/FuseOptions.h"
+#include "chipops/WholeChip.h"
 #include "comport/Transport.h"
 #include "eventloop/EventLoop.h"
 #include "form/ChipSelection.h"
@@ -84,10 +85,17 @@ class TForm1 {
   EepromReader& eepromReader() { return eeprom_reader_; }
   EepromWriter& eepromWriter() { return eeprom_writer_; }
   SerialEepromOperations& serialEeprom() { return serial_eeprom_; }
+  WholeChip& wholeChip() { return whole_chip_; }
   Transport& port() { return *port_; }
 
   // Refills cbPort with the devices present, keeping the --port device and the selection.
   void RefreshPortList();
+
+  // "Read All" and "Write All" of the microcontroller: the one place that names them. The chip
+  // selection points cbReadAll/ReadAll1 and cbWriteAll/WriteAll1 at these while "ATmega8" is
+  // the chip.
+  Outcome AvrReadAll() { return whole_chip_.ReadAll1Click(); }
+  Outcome AvrWriteAll() { return whole_chip_.WriteAll1Click(); }
 
  private:
   // Wraps a handler so that commands never nest, and keeps how it ended.
@@ -96,14 +104,8 @@ class TForm1 {
   void ExplainFailure(Outcome& outcome);
   void WireHandlers();
   void SelectInitialPort();
-  // Until an operation is built its command only proves the connection: handshake and close.
-  Outcome ConnectionCheck(const std::string& what);
   // "Scope" toggled by the user.
   void CheckBox1Click();
-  // The microcontroller's "Read All" and "Write All": the one place that names them. The chip
-  // selection points the commands back at these whenever "ATmega8" is picked.
-  Outcome ReadAll1Click();
-  Outcome WriteAll1Click();
 
   TForm1Options options_;
   std::unique_ptr<Transport> port_;
@@ -120,6 +122,7 @@ class TForm1 {
   EepromWriter eeprom_writer_;
   SerialEepromOperations serial_eeprom_;
   std::optional<ChipSelection> chip_selection_;
+  WholeChip whole_chip_;
   std::unique_ptr<Scope> scope_;
   std::function<void()> scope_command_;
   bool command_running_ = false;

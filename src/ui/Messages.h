@@ -34,6 +34,13 @@ inline constexpr const char* kHexSizeNotCorrect = "Hex Sise No Correct!!";
 inline constexpr const char* kSerialEepromReadError = "Read Error !!";
 inline constexpr const char* kSerialEepromWriteError = "Write Error !!";
 
+// Write All and Read All.
+inline constexpr const char* kAskProgramFuseBits = "Program Fuse Bits ?";
+inline constexpr const char* kWriteAllOk = "Write All ok!";
+inline constexpr const char* kReadAllOk = "Read All ok !";
+inline constexpr const char* kChipResetError = "Chip Reset Error ?";
+inline constexpr const char* kWriteFlashError = "Write Flash Error";
+
 inline constexpr const char* kAskErase = "Are You Sure Erasing ?";
 inline constexpr const char* kAskReplaceFile = "This file exists ! Save file ?";
 

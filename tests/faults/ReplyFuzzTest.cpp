@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -61,8 +61,8 @@ void Fill(Memory memory, std::mt19937_64& random) {
   }
   for (std::size_t i = 0; i < actual.size(); ++i) {
     if (actual[i] != expected[i]) {
-      return ::testing::AssertionFailure() << what << " differs at " << i << ": "
-                                           << int(actual[i]) << " instead of " << int(expected[i]);
+      return ::testing::AssertionFailure() << what << " differs at " << i << ": " << int(actual[i])
+                                           << " instead of " << int(expected[i]);
     }
   }
   return ::testing::AssertionSuccess();
@@ -94,7 +94,8 @@ std::vector<std::uint8_t> SerialEepromAsRead(FormFixture& f) {
   return bytes;
 }
 
-// A flash write or verify vouches for the image's bytes (the rest of the flash is not its business).
+// A flash write or verify vouches for the image's bytes (the rest of the flash is not its
+// business).
 ::testing::AssertionResult FlashHoldsImage(FormFixture& f) {
   const auto size = static_cast<std::size_t>(std::min(f.form1->FlashImage.DataCount, 8192));
   const std::vector<std::uint8_t> flash = FlashAsRead(f);
@@ -109,21 +110,15 @@ void LoadEeprom(FormFixture& f, const std::vector<std::uint8_t>& bytes) {
   ASSERT_TRUE(f.form1->EepromImage.LoadFromText(IntelHex(bytes, 0)));
 }
 
-sim::SimOptions WithoutBlocks(sim::SimOptions options) {
-  options.block_support = false;
-  return options;
-}
-
 Family FlashRead(bool blocks) {
-  return {(blocks ? "FlashReadBlocks" : "FlashReadWords"), blocks ? 80u : 8200u,
-          [blocks](sim::SimOptions& o) { o.block_support = blocks; },
-          [](FormFixture& f, std::mt19937_64& random) {
-            Fill(f.model.Chip().Flash(), random);
-            f.form().ReadFlash1.Trigger();
-          },
-          [](FormFixture& f) {
-            return Same(f.form1->flashReadBytes, FlashAsRead(f), "flash read");
-          }};
+  return {
+      (blocks ? "FlashReadBlocks" : "FlashReadWords"), blocks ? 80u : 8200u,
+      [blocks](sim::SimOptions& o) { o.block_support = blocks; },
+      [](FormFixture& f, std::mt19937_64& random) {
+        Fill(f.model.Chip().Flash(), random);
+        f.form().ReadFlash1.Trigger();
+      },
+      [](FormFixture& f) { return Same(f.form1->flashReadBytes, FlashAsRead(f), "flash read"); }};
 }
 
 Family FlashWrite(bool blocks) {
@@ -152,8 +147,7 @@ Family FlashVerify(bool blocks) {
 }
 
 Family EepromRead() {
-  return {"EepromRead", 1040,
-          [](sim::SimOptions&) {},
+  return {"EepromRead", 1040, [](sim::SimOptions&) {},
           [](FormFixture& f, std::mt19937_64& random) {
             Fill(f.model.Chip().Eeprom(), random);
             f.form().ReadEeprom1.Trigger();
@@ -166,8 +160,7 @@ Family EepromRead() {
 // "Write Data (Eeprom)" (bytes) or the fuse group's button (blocks when there are any).
 Family EepromWrite(bool button, bool blocks) {
   std::string name = button ? (blocks ? "EepromButtonBlocks" : "EepromButtonBytes") : "EepromWrite";
-  return {name, 400,
-          [blocks](sim::SimOptions& o) { o.block_support = blocks; },
+  return {name, 400, [blocks](sim::SimOptions& o) { o.block_support = blocks; },
           [button](FormFixture& f, std::mt19937_64& random) {
             Fill(f.model.Chip().Eeprom(), random);
             LoadEeprom(f, RandomBytes(random, 1 + random() % 200));
@@ -182,8 +175,7 @@ Family EepromWrite(bool button, bool blocks) {
 }
 
 Family EepromVerify() {
-  return {"EepromVerify", 1040,
-          [](sim::SimOptions&) {},
+  return {"EepromVerify", 1040, [](sim::SimOptions&) {},
           [](FormFixture& f, std::mt19937_64& random) {
             LoadEeprom(f, RandomBytes(random, 1 + random() % 512));
             const auto expected = Expected(f.form1->EepromImage, 512);
@@ -196,8 +188,7 @@ Family EepromVerify() {
 }
 
 Family ConfigurationRead() {
-  return {"ConfigurationRead", 12,
-          [](sim::SimOptions&) {},
+  return {"ConfigurationRead", 12, [](sim::SimOptions&) {},
           [](FormFixture& f, std::mt19937_64& random) {
             f.model.Chip().SetLowFuse(static_cast<std::uint8_t>(random()));
             f.model.Chip().SetHighFuse(static_cast<std::uint8_t>(random()));
@@ -216,8 +207,7 @@ Family ConfigurationRead() {
 }
 
 Family ConfigurationWrite() {
-  return {"ConfigurationWrite", 16,
-          [](sim::SimOptions&) {},
+  return {"ConfigurationWrite", 16, [](sim::SimOptions&) {},
           [](FormFixture& f, std::mt19937_64& random) {
             FuseOptions& options = f.form1->fuseOptions();
             options.ShowFuseL(BitString(static_cast<std::uint8_t>(random())));
@@ -247,7 +237,11 @@ sim::SerialEepromSize SizeOf(int index) {
 
 Family SerialEeprom(const std::string& what, int index) {
   const std::size_t bytes = static_cast<std::size_t>(SizeOf(index));
-  const std::string chip = "24C" + std::string(index == 1 ? "01" : index == 2 ? "02" : index == 3 ? "04" : index == 4 ? "08" : "16");
+  const std::string chip = "24C" + std::string(index == 1   ? "01"
+                                               : index == 2 ? "02"
+                                               : index == 3 ? "04"
+                                               : index == 4 ? "08"
+                                                            : "16");
   return {what + chip, (what == "Write" ? 4 : 2) * bytes + 4,
           [index](sim::SimOptions& o) { o.serial_eeprom = SizeOf(index); },
           [what, index, bytes](FormFixture& f, std::mt19937_64& random) {
@@ -261,8 +255,9 @@ Family SerialEeprom(const std::string& what, int index) {
                           f.model.SerialEepromChip().Bytes().begin());
               }
             }
-            (what == "Read" ? f.form().ReadAll1 : what == "Write" ? f.form().WriteAll1
-                                                                  : f.form().VreifyAll1)
+            (what == "Read"    ? f.form().ReadAll1
+             : what == "Write" ? f.form().WriteAll1
+                               : f.form().VreifyAll1)
                 .Trigger();
           },
           [what, bytes](FormFixture& f) {
@@ -288,15 +283,23 @@ Family ScopeMode() {
 }
 
 std::vector<Family> Families() {
-  std::vector<Family> families = {FlashRead(true),         FlashRead(false),
-                                  FlashWrite(true),        FlashWrite(false),
-                                  FlashVerify(true),       FlashVerify(false),
-                                  EepromRead(),            EepromWrite(false, false),
-                                  EepromWrite(true, true), EepromWrite(true, false),
-                                  EepromVerify(),          ConfigurationRead(),
-                                  ConfigurationWrite(),    ScopeMode()};
+  std::vector<Family> families = {FlashRead(true),
+                                  FlashRead(false),
+                                  FlashWrite(true),
+                                  FlashWrite(false),
+                                  FlashVerify(true),
+                                  FlashVerify(false),
+                                  EepromRead(),
+                                  EepromWrite(false, false),
+                                  EepromWrite(true, true),
+                                  EepromWrite(true, false),
+                                  EepromVerify(),
+                                  ConfigurationRead(),
+                                  ConfigurationWrite(),
+                                  ScopeMode()};
   for (int index = 1; index <= 5; ++index) {
-    for (const char* what : {"Read", "Write", "Verify"}) families.push_back(SerialEeprom(what, index));
+    for (const char* what : {"Read", "Write", "Verify"})
+      families.push_back(SerialEeprom(what, index));
   }
   return families;
 }

@@ -1,0 +1,272 @@
+#include "chipops/WholeChip.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "image/ImageFit.h"
+#include "ui/Messages.h"
+
+namespace orovorirur {
+
+namespace {
+
+constexpr const char* kFlashMemory = "the 8 KB flash";
+constexpr const char* kEepromMemory = "the 512-byte EEPROM";
+
+Outcome AtStep(Outcome outcome, const char* step) {
+  outcome.step = step;
+  return outcome;
+}
+
+}  // namespace
+
+// The first step that failed in a sequence that goes on past some failures, and the message to
+// end with.
+class WholeChip::Failures {
+ public:
+  // `message`: what the step showed when it failed, to be shown again at the end; null when it
+  // showed nothing, or when nothing else comes between its messages and the end.
+  void Note(Outcome failed, const char* step, const char* message) {
+    if (first_) return;
+    first_ = AtStep(std::move(failed), step);
+    message_ = message;
+  }
+  bool Any() const { return first_.has_value(); }
+  const Outcome& First() const { return *first_; }
+  const char* Message() const { return message_; }
+
+ private:
+  std::optional<Outcome> first_;
+  const char* message_ = nullptr;
+};
+
+void WholeChip::EnableWindows() {
+  c_.form.Form1.SetEnabled(true);
+  c_.form.TForm3.SetEnabled(true);
+}
+
+Outcome WholeChip::ChooseImage(const std::function<Outcome()>& open, const TCH_Hex& image,
+                               std::int32_t size, const char* message, const char* memory) {
+  const Outcome opened = open();
+  // A file that could not be read was reported by the open; the image it was to replace is not
+  // written in its place.
+  if (opened.kind == OutcomeKind::kFile && image.DataCount != 0) return opened;
+  if (image.DataCount == 0) {
+    c_.dialogs.ShowMessage(message);
+    if (opened.Succeeded()) {
+      return Outcome::Failure(OutcomeKind::kFile,
+                              "the file holds no data for " + std::string(memory));
+    }
+    Outcome refused = opened;
+    if (opened.kind == OutcomeKind::kRefused) refused.detail += " and no image was loaded before";
+    return refused;
+  }
+  if (image.DataCount > size) {
+    c_.dialogs.ShowMessage(message);
+    return Outcome::Failure(OutcomeKind::kFile, DescribeOverflow(image, size, memory));
+  }
+  return Outcome::Success();
+}
+
+Outcome WholeChip::EndStopped(Failures& failures, const char* nextStep) {
+  EnableWindows();
+  c_.connection.EndCommand();
+  failures.Note(Outcome::Failure(OutcomeKind::kInterrupted, "stopped between two steps"), nextStep,
+                nullptr);
+  return failures.First();
+}
+
+Outcome WholeChip::Conclude(Failures& failures, const char* okMessage) {
+  if (!failures.Any()) {
+    c_.dialogs.ShowMessage(okMessage);
+    return Outcome::Success();
+  }
+  if (failures.Message() != nullptr) c_.dialogs.ShowMessage(failures.Message());
+  return failures.First();
+}
+
+Outcome WholeChip::WriteAll1Click() {
+  Connection& connection = c_.connection;
+  if (!connection.OpenPort()) {
+    c_.dialogs.ShowMessage(msg::kPortNotOpened);
+    return connection.PortFailure();
+  }
+  if (Outcome chosen = ChooseImage(items_.OpenFlashFile1, c_.FlashImage, kFlashBytes,
+                                   msg::kBufferEmptyHex, kFlashMemory);
+      !chosen.Succeeded()) {
+    connection.ClosePort();
+    return AtStep(std::move(chosen), "flash file");
+  }
+  if (!connection.ConnectProgrammer()) {
+    connection.EndCommand();
+    return AtStep(connection.HandshakeFailure(), "connect");
+  }
+  if (!ops_.eraser.ChipErase()) {
+    c_.dialogs.ShowMessage(msg::kFlashEraseError);
+    connection.ClosePort();
+    EnableWindows();
+    return AtStep(
+        Outcome::Failure(OutcomeKind::kProgrammer, "the programmer did not acknowledge the erase"),
+        "erase");
+  }
+  return connection.BlockFlag ? WriteAllBlocks() : WriteAllWords();
+}
+
+Outcome WholeChip::WriteAllBlocks() {
+  Connection& connection = c_.connection;
+  FlashWriter& flash = ops_.flashWriter;
+  const std::int32_t count = c_.FlashImage.DataCount;
+  progress_.DisableWindows();
+  if (!flash.WriteFlashBlocks()) {
+    Outcome failed = c_.failure;
+    failed.detail = flash.WrittenSoFar();
+    // The port closes even when leaving programming mode fails, and the failure is always told.
+    connection.EndCommand();
+    c_.dialogs.ShowMessage(msg::kFlashWriteError);
+    return AtStep(std::move(failed), "flash write");
+  }
+  if (!flash.VerifyFlashBlocks(count)) {
+    Outcome failed = c_.failure;
+    connection.EndCommand();
+    c_.dialogs.ShowMessage(msg::kFlashVerifyError);
+    return AtStep(std::move(failed), "flash verify");
+  }
+  Failures failures;
+  if (!WriteEepromAndFuses(failures, msg::kBufferEmptyEep)) return failures.First();
+  EnableWindows();
+  // After a Yes the configuration write has left programming mode and closed the port itself.
+  if (c_.link.Port().Connected()) {
+    if (!connection.LeaveProgrammingMode()) {
+      failures.Note(Outcome::Failure(OutcomeKind::kProgrammer,
+                                     "the programmer did not acknowledge leaving programming mode"),
+                    "leave", nullptr);
+    }
+    connection.ClosePort();
+  }
+  return Conclude(failures, msg::kWriteAllOk);
+}
+
+Outcome WholeChip::WriteAllWords() {
+  Connection& connection = c_.connection;
+  FlashWriter& flash = ops_.flashWriter;
+  const std::int32_t count = c_.FlashImage.DataCount;
+  // This path leaves the windows enabled for the flash write, as it always has.
+  if (!flash.WriteFlashWords()) {
+    Outcome failed = c_.failure;
+    failed.detail = flash.WrittenSoFar();
+    c_.dialogs.ShowMessage(msg::kWriteFlashError);
+    EnableWindows();
+    // A stop request leaves programming mode, like every stopped transfer.
+    if (c_.link.StopRequested()) connection.LeaveProgrammingMode();
+    connection.ClosePort();
+    return AtStep(std::move(failed), "flash write");
+  }
+  Failures failures;
+  // The verify reports a difference itself; the sequence goes on.
+  if (!flash.VerifyFlashWords(count)) {
+    failures.Note(c_.failure, "flash verify", msg::kVerifyFlashError);
+  }
+  if (c_.link.StopRequested()) return EndStopped(failures, "eeprom file");
+  if (!WriteEepromAndFuses(failures, msg::kBufferEmptyHex)) return failures.First();
+  EnableWindows();
+  // Its answer changes nothing here; after a Yes the port is closed already.
+  if (c_.link.Port().Connected()) connection.LeaveProgrammingMode();
+  connection.ClosePort();
+  return Conclude(failures, msg::kWriteAllOk);
+}
+
+bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage) {
+  Connection& connection = c_.connection;
+  EepromWriter& eeprom = ops_.eepromWriter;
+  if (Outcome chosen = ChooseImage(items_.OpenEepromFile1, c_.EepromImage, kEepromBytes,
+                                   emptyMessage, kEepromMemory);
+      !chosen.Succeeded()) {
+    // Programming mode is not left here: the chip stays as the flash steps left it.
+    connection.ClosePort();
+    EnableWindows();
+    // A flash verify that failed before stays the first failure.
+    failures.Note(std::move(chosen), "eeprom file", nullptr);
+    return false;
+  }
+  // Both connect and leave programming mode by themselves, and report their own failures.
+  const std::int32_t count = c_.EepromImage.DataCount;
+  if (!eeprom.WriteEepromBytes(count)) {
+    failures.Note(c_.failure, "eeprom write", msg::kFlashWriteError);
+  }
+  if (c_.link.StopRequested()) {
+    EndStopped(failures, "eeprom verify");
+    return false;
+  }
+  if (!eeprom.VerifyEepromBytes(count)) {
+    failures.Note(c_.failure, "eeprom verify", msg::kVerifyFlashError);
+  }
+  if (c_.link.StopRequested()) {
+    EndStopped(failures, "configuration write");
+    return false;
+  }
+  if (c_.dialogs.Ask(msg::kAskProgramFuseBits, Buttons::kYesNo) == Answer::kYes) {
+    // Its own messages are the last the user sees before the end.
+    if (Outcome written = items_.WriteConfigurationBits1(); !written.Succeeded()) {
+      failures.Note(std::move(written), "configuration write", nullptr);
+    }
+  }
+  return true;
+}
+
+Outcome WholeChip::ReadAll1Click() {
+  Connection& connection = c_.connection;
+  ConfigReader& config = ops_.configReader;
+  if (!connection.OpenPort()) {
+    c_.dialogs.ShowMessage(msg::kPortNotOpened);
+    return connection.PortFailure();
+  }
+  if (!connection.ConnectProgrammer()) {
+    EnableWindows();
+    connection.EndCommand();
+    c_.dialogs.ShowMessage(msg::kChipResetError);
+    return AtStep(connection.HandshakeFailure(), "connect");
+  }
+  progress_.DisableWindows();
+  Failures failures;
+  // Both report their own failures and the sequence goes on.
+  if (!connection.ReadSignature()) {
+    failures.Note(Outcome::Failure(OutcomeKind::kProgrammer,
+                                   "the chip did not answer with the ATmega8's signature"),
+                  "signature read", msg::kIspError);
+  }
+  if (!connection.ReadCalibrationByte()) {
+    failures.Note(
+        Outcome::Failure(OutcomeKind::kProgrammer, "the calibration byte could not be read"),
+        "calibration read", msg::kCalibrationError);
+  }
+  if (config.ReadLockBits() == 0) {
+    c_.dialogs.ShowMessage(msg::kChipLocked);
+    EnableWindows();
+    // Like every other command it leaves programming mode and closes the port.
+    connection.EndCommand();
+    return AtStep(config.ChipLocked(), "lock byte read");
+  }
+  if (Outcome fuses = config.ReadFuses(); !fuses.Succeeded()) {
+    failures.Note(std::move(fuses), "fuse read", nullptr);
+  }
+  if (c_.link.StopRequested()) return EndStopped(failures, "flash read");
+  FlashReader& flash = ops_.flashReader;
+  const bool flashRead = connection.BlockFlag ? flash.ReadFlashBlocks(kLastFlashWord)
+                                              : flash.ReadFlashWords(kLastFlashWord);
+  if (!flashRead) {
+    // Part of the flash kept for saving as if it were all of it would make a wrong backup.
+    c_.FlashReadBytes.clear();
+    failures.Note(c_.failure, "flash read", msg::kFlashReadError);
+  }
+  if (c_.link.StopRequested()) return EndStopped(failures, "eeprom read");
+  // It reports its failure itself, as the last step; it keeps only a whole read.
+  if (!ops_.eepromReader.ReadEepromBytes()) failures.Note(c_.failure, "eeprom read", nullptr);
+  EnableWindows();
+  connection.LeaveProgrammingMode();
+  c_.form.TForm2.ListBox1.SetItemIndex(0);
+  connection.ClosePort();
+  return Conclude(failures, msg::kReadAllOk);
+}
+
+}  // namespace orovorirur

@@ -1,0 +1,666 @@
+// "Write All" and "ReadAll": the order of the steps on both paths, where each sequence stops and
+// how, the closing message only after a sequence in which every step succeeded, and the answers
+// to "Program Fuse Bits ?".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "chipops/FuseOptions.h"
+#include "image/TempFolder.h"
+#include "support/FormFixture.h"
+#include "support/IntelHex.h"
+
+namespace orovorirur {
+namespace {
+
+using testing::FormFixture;
+using testing::IntelHex;
+using testing::Pattern;
+using testing::TempFolder;
+
+const std::vector<std::string> kConnect{"S", "a", "b", "V", "TA", "P"};
+
+std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// What a command asks the programmer to do; empty for an address command, which belongs to the
+// transfer around it.
+std::string StepOf(const std::string& command) {
+  const auto byte = [&](std::size_t i) {
+    return i < command.size() ? static_cast<std::uint8_t>(command[i]) : 0;
+  };
+  if (command.size() == 3 && command[0] == 'A') return "";
+  switch (command[0]) {
+    case 'B':
+      return byte(3) == 'F' ? "write flash blocks" : "write eeprom blocks";
+    case 'g':
+      return "read flash blocks";
+    case 'c':
+    case 'C':
+      return "write flash words";
+    case 'R':
+      return "read flash words";
+    case 'D':
+      return "write eeprom bytes";
+    case 'd':
+      return "read eeprom bytes";
+    case '.':
+      break;
+    default:
+      return command;
+  }
+  switch (byte(1)) {
+    case 0x4C:
+      return "write flash words";  // the page write
+    case 0x38:
+      return "read calibration";
+    case 0x50:
+      return "read low fuse";
+    case 0x58:
+      return byte(2) == 0x08 ? "read high fuse" : "read lock";
+    case 0xAC:
+      return byte(2) == 0xA0   ? "write low fuse"
+             : byte(2) == 0xA8 ? "write high fuse"
+                               : "write lock";
+  }
+  return command;
+}
+
+// The programmer's transcript as steps: each transfer once, however many commands it took.
+std::vector<std::string> Steps(const sim::ProgrammerModel& model) {
+  std::vector<std::string> steps;
+  for (const std::string& command : model.ReceivedCommands()) {
+    const std::string step = StepOf(command);
+    if (step.empty()) continue;
+    const bool transfer = step.find(' ') != std::string::npos;
+    if (transfer && !steps.empty() && steps.back() == step) continue;
+    steps.push_back(step);
+  }
+  return steps;
+}
+
+// Two upper-case hex digits.
+std::string Hex2(std::uint8_t value) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", value);
+  return text;
+}
+
+// The chip's configuration bytes.
+struct ConfigBytes {
+  std::uint8_t low = 0xE1, high = 0xD9, lock = 0xFF;  // as shipped
+};
+
+const std::vector<std::string> kFuseWrite{"write low fuse", "write high fuse", "read low fuse",
+                                          "read high fuse", "write lock",      "read lock"};
+
+sim::SimOptions Path(bool blocks) {
+  sim::SimOptions options;
+  options.block_support = blocks;
+  return options;
+}
+
+// A Write All whose file choices are answered with these images.
+class WriteAllRun {
+ public:
+  explicit WriteAllRun(sim::SimOptions options, std::size_t flashBytes = 300,
+                       std::size_t eepromBytes = 20)
+      : f(std::move(options)),
+        flash(Pattern(flashBytes, 1)),
+        eeprom(Pattern(eepromBytes, 2)),
+        flash_file(folder.Write("program.hex", IntelHex(flash))),
+        eeprom_file(folder.Write("program.eep", IntelHex(eeprom))) {
+    f.dialogs.open_files = {flash_file.string(), eeprom_file.string()};
+  }
+
+  const Outcome& Run() {
+    f.form().WriteAll1.Trigger();
+    return f.form1->LastOutcome();
+  }
+  // The chip's flash and EEPROM hold the images, 0xFF past them.
+  void ExpectChipHoldsTheImages() {
+    const auto chip_flash = f.model.Chip().Flash();
+    for (std::size_t i = 0; i < 8192; ++i) {
+      ASSERT_EQ(chip_flash[i], i < flash.size() ? flash[i] : 0xFF) << "flash byte " << i;
+    }
+    const auto chip_eeprom = f.model.Chip().Eeprom();
+    for (std::size_t i = 0; i < eeprom.size(); ++i) {
+      ASSERT_EQ(chip_eeprom[i], eeprom[i]) << "EEPROM byte " << i;
+    }
+  }
+
+  FormFixture f;
+  TempFolder folder;
+  std::vector<std::uint8_t> flash, eeprom;
+  std::filesystem::path flash_file, eeprom_file;
+};
+
+void ExpectEndedCleanly(FormFixture& f) {
+  EXPECT_FALSE(f.port->Connected());
+  EXPECT_TRUE(f.form().cbPort.Enabled());
+  EXPECT_TRUE(f.form().Form1.Enabled());
+  EXPECT_TRUE(f.form().TForm3.Enabled());
+  EXPECT_FALSE(f.form().TForm3.Visible());
+  EXPECT_FALSE(f.form1->CommandRunning());
+}
+
+// ---- The order of the steps
+
+struct OrderCase {
+  const char* name;
+  bool blocks;
+  bool fuses;  // the answer to "Program Fuse Bits ?"
+  std::vector<std::string> steps;
+};
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WriteAllOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(WriteAllOrder, RunsTheStepsInOrderAndEndsWithWriteAllOk) {
+  const OrderCase& c = GetParam();
+  WriteAllRun run(Path(c.blocks));
+  FuseOptions& options = run.f.form1->fuseOptions();
+  options.ShowFuseL(BitString(0xE4));
+  options.ShowFuseH(BitString(0xD1));
+  options.ShowLockBits(BitString(0xFC));
+  run.f.dialogs.answers = {c.fuses ? Answer::kYes : Answer::kNo};
+
+  const Outcome& outcome = run.Run();
+  EXPECT_TRUE(outcome.Succeeded()) << outcome.step << ": " << outcome.detail;
+  EXPECT_EQ(Steps(run.f.model), c.steps);
+  EXPECT_EQ(run.f.dialogs.messages, std::vector<std::string>{"Write All ok!"});
+  EXPECT_EQ(run.f.dialogs.beeps, 0) << "a step was refused as a nested command";
+  ASSERT_EQ(run.f.dialogs.questions.size(), 1u);
+  EXPECT_EQ(run.f.dialogs.questions[0].text, "Program Fuse Bits ?");
+  EXPECT_EQ(run.f.dialogs.questions[0].buttons, Buttons::kYesNo);
+  ASSERT_EQ(run.f.dialogs.open_requests.size(), 2u);
+  EXPECT_EQ(run.f.dialogs.open_requests[0].filter_index, 1);  // intel16(*.hex)
+  EXPECT_EQ(run.f.dialogs.open_requests[1].filter_index, 2);  // eep(*.eep)
+  run.ExpectChipHoldsTheImages();
+  const ConfigBytes expected = c.fuses ? ConfigBytes{0xE4, 0xD1, 0xFC} : ConfigBytes{};
+  EXPECT_EQ(run.f.model.Chip().LowFuse(), expected.low);
+  EXPECT_EQ(run.f.model.Chip().HighFuse(), expected.high);
+  EXPECT_EQ(run.f.model.Chip().Lock(), expected.lock);
+  ExpectEndedCleanly(run.f);
+}
+
+// The EEPROM routines connect and leave by themselves; after a Yes the configuration write ends
+// with the port closed, so no last "L" goes out.
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WriteAllOrder,
+    ::testing::Values(OrderCase{"BlocksNo", true, false,
+                                Concat({kConnect,
+                                        {"e", "write flash blocks", "read flash blocks"},
+                                        kConnect,
+                                        {"write eeprom bytes", "L"},
+                                        kConnect,
+                                        {"read eeprom bytes", "L", "L"}})},
+                      OrderCase{"BlocksYes", true, true,
+                                Concat({kConnect,
+                                        {"e", "write flash blocks", "read flash blocks"},
+                                        kConnect,
+                                        {"write eeprom bytes", "L"},
+                                        kConnect,
+                                        {"read eeprom bytes", "L"},
+                                        kConnect,
+                                        kFuseWrite,
+                                        {"L"}})},
+                      OrderCase{"WordsNo", false, false,
+                                Concat({kConnect,
+                                        {"e", "write flash words", "read flash words"},
+                                        kConnect,
+                                        {"write eeprom bytes", "L"},
+                                        kConnect,
+                                        {"read eeprom bytes", "L", "L"}})},
+                      OrderCase{"WordsYes", false, true,
+                                Concat({kConnect,
+                                        {"e", "write flash words", "read flash words"},
+                                        kConnect,
+                                        {"write eeprom bytes", "L"},
+                                        kConnect,
+                                        {"read eeprom bytes", "L"},
+                                        kConnect,
+                                        kFuseWrite,
+                                        {"L"}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ReadAllOrder : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReadAllOrder, ReadsEverythingInOrderAndKeepsTheReads) {
+  const bool blocks = GetParam();
+  FormFixture f(Path(blocks));
+  const auto flash = Pattern(8192, 3);
+  const auto eeprom = Pattern(512, 4);
+  std::copy(flash.begin(), flash.end(), f.model.Chip().Flash().begin());
+  std::copy(eeprom.begin(), eeprom.end(), f.model.Chip().Eeprom().begin());
+  f.model.Chip().SetLowFuse(0xE4);
+  f.model.Chip().SetHighFuse(0xD1);
+  f.model.Chip().SetLock(0xFC);
+
+  f.form().ReadAll1.Trigger();
+  EXPECT_TRUE(f.form1->LastOutcome().Succeeded()) << f.form1->LastOutcome().step;
+  EXPECT_EQ(
+      Steps(f.model),
+      Concat({kConnect,
+              {"s", "read calibration", "read lock", "read low fuse", "read high fuse",
+               blocks ? "read flash blocks" : "read flash words", "read eeprom bytes", "L"}}));
+  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Read All ok !"});
+  EXPECT_EQ(f.form1->flashReadBytes, flash);
+  EXPECT_EQ(f.form1->eepromReadBytes, eeprom);
+  EXPECT_EQ(f.form().Signature.Text(), " 07 93 1E");
+  EXPECT_EQ(f.form().Calibration.Text(), "0xA7");
+  FuseOptions& options = f.form1->fuseOptions();
+  EXPECT_EQ(options.ComposeFuseL(), 0xE4);
+  EXPECT_EQ(options.ComposeFuseH(), 0xD1);
+  EXPECT_EQ(options.ComposeLockByte(), 0xFC);
+  EXPECT_EQ(f.form().TForm2.ListBox1.Count(), 512);
+  EXPECT_EQ(f.form().TForm2.ListBox1.ItemIndex(), 0);
+  EXPECT_EQ(f.form().TForm6.ListBox1.Count(), 32);
+  // The EEPROM read's listing, then leaving.
+  const auto log = f.Log();
+  ASSERT_EQ(log.size(), 33u);
+  EXPECT_EQ(log.back(), "Live_ok");
+  ExpectEndedCleanly(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReadAllOrder, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Blocks" : "Words"; });
+
+// ---- Where Write All stops
+
+struct StopCase {
+  const char* name;
+  bool blocks;
+  sim::SimOptions options;
+  std::size_t eeprom_bytes;
+  std::vector<std::optional<std::string>> files;  // "flash", "eeprom" or nullopt (cancelled)
+  std::vector<std::string> messages;
+  OutcomeKind kind;
+  std::string step;
+  std::vector<std::string> steps;  // what the programmer was asked to do
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+sim::SimOptions With(bool blocks, void (*change)(sim::SimOptions&)) {
+  sim::SimOptions options = Path(blocks);
+  change(options);
+  return options;
+}
+
+class WriteAllStops : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(WriteAllStops, StopsWithItsMessageAndTheStepNamedAndThePortClosed) {
+  const StopCase& c = GetParam();
+  sim::SimOptions options = c.options;
+  options.block_support = c.blocks;
+  WriteAllRun run(options, 300, c.eeprom_bytes);
+  run.f.dialogs.open_files.clear();
+  for (const auto& file : c.files) {
+    if (!file) {
+      run.f.dialogs.open_files.push_back(std::nullopt);
+    } else {
+      run.f.dialogs.open_files.push_back(
+          (*file == "flash" ? run.flash_file : run.eeprom_file).string());
+    }
+  }
+  run.f.dialogs.answers = {Answer::kAbort};  // a flash verify difference
+
+  const Outcome& outcome = run.Run();
+  EXPECT_EQ(run.f.dialogs.messages, c.messages);
+  EXPECT_EQ(outcome.kind, c.kind) << outcome.detail;
+  EXPECT_EQ(outcome.step, c.step);
+  EXPECT_EQ(Steps(run.f.model), c.steps);
+  // "Program Fuse Bits ?" is never reached.
+  for (const auto& question : run.f.dialogs.questions) {
+    EXPECT_NE(question.text, "Program Fuse Bits ?");
+  }
+  ExpectEndedCleanly(run.f);
+}
+
+const std::vector<std::string> kBlocksFlash =
+    Concat({kConnect, {"e", "write flash blocks", "read flash blocks"}});
+const std::vector<std::string> kWordsFlash =
+    Concat({kConnect, {"e", "write flash words", "read flash words"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, WriteAllStops,
+    ::testing::Values(
+        // Cancelled with no image loaded: nothing reaches the programmer.
+        StopCase{"FlashFileCancelled",
+                 true,
+                 {},
+                 20,
+                 {std::nullopt},
+                 {"Bufer Empty Open \"hex.\" File"},
+                 OutcomeKind::kRefused,
+                 "flash file",
+                 {}},
+        StopCase{"ProgrammerSilent",
+                 true,
+                 With(true, [](sim::SimOptions& o) { o.version = "U3"; }),
+                 20,
+                 {"flash"},
+                 {"ZELMAR ISP Programmer:\rDo Not Response !!"},
+                 OutcomeKind::kProgrammer,
+                 "connect",
+                 {"S", "a", "b", "V", "L", "L"}},
+        StopCase{"EraseUnanswered",
+                 true,
+                 With(true, [](sim::SimOptions& o) { o.unanswered_commands = "e"; }),
+                 20,
+                 {"flash"},
+                 {"Avr Zovi Flash Erase Error"},
+                 OutcomeKind::kProgrammer,
+                 "erase",
+                 Concat({kConnect, {"e"}})},
+        StopCase{"BlockWriteUnanswered",
+                 true,
+                 With(true, [](sim::SimOptions& o) { o.unanswered_commands = "B"; }),
+                 20,
+                 {"flash"},
+                 {"Avr Zovi Flash Write Error"},
+                 OutcomeKind::kProgrammer,
+                 "flash write",
+                 Concat({kConnect, {"e", "write flash blocks", "L"}})},
+        // Leaving fails too: the port closes all the same and the failure is told.
+        StopCase{"BlockWriteAndLeaveUnanswered",
+                 true,
+                 With(true, [](sim::SimOptions& o) { o.unanswered_commands = "BL"; }),
+                 20,
+                 {"flash"},
+                 {"Avr Zovi Flash Write Error"},
+                 OutcomeKind::kProgrammer,
+                 "flash write",
+                 Concat({kConnect, {"e", "write flash blocks", "L"}})},
+        StopCase{"BlockVerifyDiffers",
+                 true,
+                 With(true,
+                      [](sim::SimOptions& o) {
+                        o.stuck_flash_cell = sim::StuckCell{0x20, 0x00};
+                      }),
+                 20,
+                 {"flash"},
+                 {"Avr Zovi Flash Verify Error"},
+                 OutcomeKind::kMismatch,
+                 "flash verify",
+                 Concat({kBlocksFlash, {"L"}})},
+        // The word path closes the port without leaving programming mode.
+        StopCase{"WordWriteUnanswered",
+                 false,
+                 With(false, [](sim::SimOptions& o) { o.unanswered_commands = "c"; }),
+                 20,
+                 {"flash"},
+                 {"Write Flash Error"},
+                 OutcomeKind::kProgrammer,
+                 "flash write",
+                 Concat({kConnect, {"e", "write flash words"}})},
+        StopCase{"BlocksEepromFileCancelled",
+                 true,
+                 {},
+                 20,
+                 {"flash", std::nullopt},
+                 {"Bufer Empty Open \"eep.\" File"},
+                 OutcomeKind::kRefused,
+                 "eeprom file",
+                 kBlocksFlash},
+        StopCase{"WordsEepromFileCancelled",
+                 false,
+                 {},
+                 20,
+                 {"flash", std::nullopt},
+                 {"Bufer Empty Open \"hex.\" File"},
+                 OutcomeKind::kRefused,
+                 "eeprom file",
+                 kWordsFlash},
+        // More than the EEPROM holds would be written in part and reported as written.
+        StopCase{"WordsEepromImageLargerThanTheEeprom",
+                 false,
+                 {},
+                 600,
+                 {"flash", "eeprom"},
+                 {"Bufer Empty Open \"hex.\" File"},
+                 OutcomeKind::kFile,
+                 "eeprom file",
+                 kWordsFlash},
+        StopCase{"BlocksEepromImageLargerThanTheEeprom",
+                 true,
+                 {},
+                 513,
+                 {"flash", "eeprom"},
+                 {"Bufer Empty Open \"eep.\" File"},
+                 OutcomeKind::kFile,
+                 "eeprom file",
+                 kBlocksFlash}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteAll, AFullEepromImageIsWrittenOnBothPaths) {
+  for (const bool blocks : {true, false}) {
+    WriteAllRun run(Path(blocks), 300, 512);
+    EXPECT_TRUE(run.Run().Succeeded()) << blocks;
+    EXPECT_EQ(run.f.dialogs.messages, std::vector<std::string>{"Write All ok!"}) << blocks;
+    run.ExpectChipHoldsTheImages();
+  }
+}
+
+// A cancelled choice goes on with the image loaded before.
+TEST(WriteAll, CancellingBothFileChoicesWritesTheImagesLoadedBefore) {
+  WriteAllRun run(Path(true));
+  run.f.dialogs.open_files = {run.flash_file.string(), run.eeprom_file.string()};
+  run.f.form().OpenFlashFile1.Trigger();
+  run.f.form().OpenEepromFile1.Trigger();
+  run.f.dialogs.open_files = {std::nullopt, std::nullopt};
+  EXPECT_TRUE(run.Run().Succeeded());
+  EXPECT_EQ(run.f.dialogs.messages, std::vector<std::string>{"Write All ok!"});
+  run.ExpectChipHoldsTheImages();
+}
+
+// A file that cannot be read is reported; the image loaded before is not written in its place.
+TEST(WriteAll, AnUnreadableFlashFileEndsTheSequenceBeforeAnythingIsSent) {
+  WriteAllRun run(Path(true));
+  run.f.dialogs.open_files = {run.flash_file.string()};
+  run.f.form().OpenFlashFile1.Trigger();
+  run.f.dialogs.open_files = {(run.folder / "missing.hex").string()};
+  const Outcome& outcome = run.Run();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kFile);
+  EXPECT_EQ(outcome.step, "flash file");
+  EXPECT_EQ(run.f.dialogs.errors.size(), 1u);
+  EXPECT_TRUE(run.f.dialogs.messages.empty());
+  EXPECT_TRUE(run.f.model.ReceivedBytes().empty());
+  ExpectEndedCleanly(run.f);
+}
+
+// ---- Success is claimed only when every step succeeded
+
+struct GoesOnCase {
+  const char* name;
+  bool blocks;
+  sim::SimOptions options;
+  std::vector<Answer> answers;
+  std::vector<std::string> messages;
+  OutcomeKind kind;
+  std::string step;
+};
+void PrintTo(const GoesOnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WriteAllGoesOn : public ::testing::TestWithParam<GoesOnCase> {};
+
+TEST_P(WriteAllGoesOn, FinishesTheSequenceButEndsWithTheFailedStepsMessage) {
+  const GoesOnCase& c = GetParam();
+  sim::SimOptions options = c.options;
+  options.block_support = c.blocks;
+  WriteAllRun run(options);
+  run.f.dialogs.answers = {c.answers.begin(), c.answers.end()};
+  const Outcome& outcome = run.Run();
+  EXPECT_EQ(run.f.dialogs.messages, c.messages);
+  EXPECT_EQ(outcome.kind, c.kind) << outcome.detail;
+  EXPECT_EQ(outcome.step, c.step);
+  // The question still comes: the sequence went on to its end.
+  ASSERT_FALSE(run.f.dialogs.questions.empty());
+  EXPECT_EQ(run.f.dialogs.questions.back().text, "Program Fuse Bits ?");
+  ExpectEndedCleanly(run.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mended, WriteAllGoesOn,
+    ::testing::Values(GoesOnCase{"EepromVerifyDiffers",
+                                 true,
+                                 With(true,
+                                      [](sim::SimOptions& o) {
+                                        o.stuck_eeprom_cell = sim::StuckCell{3, 0x00};
+                                      }),
+                                 {Answer::kNo},
+                                 {"Writen Adress:  0003:" + Hex2(Pattern(20, 2)[3]) + "\rRead : 00",
+                                  "Avr Zovi Verify Flash Error", "Avr Zovi Verify Flash Error"},
+                                 OutcomeKind::kMismatch,
+                                 "eeprom verify"},
+                      GoesOnCase{
+                          "EepromWriteUnanswered",
+                          false,
+                          With(false, [](sim::SimOptions& o) { o.unanswered_commands = "D"; }),
+                          {Answer::kNo},
+                          {"Avr Zovi Flash Write Error",
+                           "Writen Adress:  0001:" + Hex2(Pattern(20, 2)[1]) + "\rRead : FF",
+                           "Avr Zovi Verify Flash Error", "Avr Zovi Flash Write Error"},
+                          OutcomeKind::kProgrammer,
+                          "eeprom write"},
+                      // Ignore goes on past the difference, which still fails the sequence.
+                      GoesOnCase{"WordFlashVerifyDiffers",
+                                 false,
+                                 With(false,
+                                      [](sim::SimOptions& o) {
+                                        o.stuck_flash_cell = sim::StuckCell{0x20, 0x00};
+                                      }),
+                                 {Answer::kIgnore, Answer::kNo},
+                                 {"Avr Zovi Verify Flash Error", "Avr Zovi Verify Flash Error"},
+                                 OutcomeKind::kMismatch,
+                                 "flash verify"},
+                      // The configuration write's own message is the last one.
+                      GoesOnCase{"FuseWriteUnacknowledged",
+                                 true,
+                                 With(true,
+                                      [](sim::SimOptions& o) {
+                                        o.instruction_replies.push_back({"\xAC\xA0", ""});
+                                      }),
+                                 {Answer::kYes},
+                                 {"Avr Zovi FuseWrite  Error", "Avr Zovi FuseWrite Error"},
+                                 OutcomeKind::kProgrammer,
+                                 "configuration write"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Read All
+
+TEST(ReadAll, AFlashReadThatFailsPartWayIsToldAtTheEndAndNotKept) {
+  sim::SimOptions options;
+  options.unanswered_commands = "g";
+  FormFixture f(options);
+  f.form1->flashReadBytes = {1, 2, 3};
+  f.form().ReadAll1.Trigger();
+  const Outcome& outcome = f.form1->LastOutcome();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer);
+  EXPECT_EQ(outcome.step, "flash read");
+  // The EEPROM is still read, and the end tells what failed instead of "Read All ok !".
+  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Read Error"});
+  EXPECT_TRUE(f.form1->flashReadBytes.empty());
+  EXPECT_EQ(f.form1->eepromReadBytes.size(), 512u);
+  ExpectEndedCleanly(f);
+}
+
+TEST(ReadAll, ALockByteOfZeroShowsChipLockedReadsNothingMoreAndClosesThePort) {
+  sim::SimOptions options;
+  options.instruction_replies.push_back({std::string("\x58\x00", 2), std::string("\x00\x0D", 2)});
+  FormFixture f(options);
+  f.form().ReadAll1.Trigger();
+  const Outcome& outcome = f.form1->LastOutcome();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer);
+  EXPECT_EQ(outcome.step, "lock byte read");
+  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Chip Locked ?"});
+  EXPECT_EQ(Steps(f.model), Concat({kConnect, {"s", "read calibration", "read lock", "L"}}));
+  ExpectEndedCleanly(f);
+}
+
+TEST(ReadAll, AProgrammerThatDoesNotConnectShowsChipResetError) {
+  sim::SimOptions options;
+  options.version = "U3";
+  FormFixture f(options);
+  f.form().cbReadAll.Trigger();
+  EXPECT_EQ(f.form1->LastOutcome().step, "connect");
+  EXPECT_EQ(f.dialogs.messages,
+            (std::vector<std::string>{"ZELMAR ISP Programmer:\rDo Not Response !!",
+                                      "Chip Reset Error ?"}));
+  ExpectEndedCleanly(f);
+}
+
+// A wrong signature is told, the reads go on, and the end says it again.
+TEST(ReadAll, AWrongSignatureIsToldAgainAtTheEnd) {
+  sim::SimOptions options;
+  options.unanswered_commands = "s";
+  FormFixture f(options);
+  f.form().ReadAll1.Trigger();
+  EXPECT_EQ(f.form1->LastOutcome().step, "signature read");
+  EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{"Avr Isp Error", "Avr Isp Error"}));
+  EXPECT_EQ(f.form1->eepromReadBytes.size(), 512u);
+  ExpectEndedCleanly(f);
+}
+
+// Asks for a stop once the progress window `caption` has moved on from 0.
+void StopDuring(FormFixture& f, const std::string& caption) {
+  f.form().Gauge1.Changed.Connect([&f, caption] {
+    if (f.form().TForm3.Caption() == caption && f.form().Gauge1.Progress() > 0) {
+      f.form1->link().RequestStop();
+    }
+  });
+}
+
+// A stop asked for in a step the sequence would go on after ends the sequence there.
+TEST(WholeChip, AStopRequestEndsTheSequenceLeavingProgrammingModeAndClosingThePort) {
+  {
+    WriteAllRun run(Path(true), 300, 200);
+    StopDuring(run.f, "Write Eeprom");
+    const Outcome& outcome = run.Run();
+    EXPECT_EQ(outcome.kind, OutcomeKind::kInterrupted);
+    EXPECT_EQ(outcome.step, "eeprom write");
+    EXPECT_TRUE(run.f.dialogs.questions.empty());
+    EXPECT_EQ(Steps(run.f.model),
+              Concat({kBlocksFlash, kConnect, {"write eeprom bytes", "L", "L"}}));
+    EXPECT_FALSE(run.f.model.ProgrammingMode());
+    ExpectEndedCleanly(run.f);
+  }
+  {
+    FormFixture f;
+    StopDuring(f, "Read Falsh");
+    f.form().ReadAll1.Trigger();
+    EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kInterrupted);
+    EXPECT_EQ(f.form1->LastOutcome().step, "flash read");
+    EXPECT_TRUE(f.form1->flashReadBytes.empty());
+    EXPECT_TRUE(f.dialogs.messages.empty());
+    const auto steps = Steps(f.model);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[steps.size() - 2], "read flash blocks");
+    EXPECT_EQ(steps.back(), "L");
+    ExpectEndedCleanly(f);
+  }
+}
+
+TEST(WholeChip, PortNotOpened) {
+  for (Action* (*pick)(MainWindowModel&) : {+[](MainWindowModel& m) { return &m.cbWriteAll; },
+                                            +[](MainWindowModel& m) { return &m.cbReadAll; }}) {
+    FormFixture f;
+    f.form().cbPort.Clear();
+    pick(f.form())->Trigger();
+    EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Port not Opened"});
+    EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kPortNotOpened);
+    EXPECT_TRUE(f.dialogs.open_requests.empty());
+  }
+}
+
+}  // namespace
+}  // namespace orovorirur
