@@ -51,6 +51,7 @@ void SimTransport::Open() {
   ++opens_;
   ++session_;
   arrived_.clear();
+  last_arrival_.reset();
   // A client that died mid-command must not leave the next one out of step.
   model_.AbandonPartialCommand();
 }
@@ -76,24 +77,23 @@ void SimTransport::Schedule(const std::vector<TimedByte>& replies, SimTime now) 
   const std::size_t chunk_limit = std::min<std::size_t>(
       model_.Options().reply_chunk_size > 0 ? model_.Options().reply_chunk_size : in_buf_size_,
       in_buf_size_);
-  // Bytes due together go as one chunk (up to the limit); chunks due together are a
-  // microsecond apart so each gets a pump of its own.
+  // Bytes due together go as one chunk (up to the limit). Each chunk arrives after the one
+  // before it, a microsecond later at least, so each gets a pump of its own and no reply ever
+  // overtakes bytes that left before it, as on a real line.
   std::size_t first = 0;
-  SimTime previous_due{-1};
-  std::chrono::microseconds stagger{0};
   while (first < replies.size()) {
     const SimTime due = replies[first].due;
-    stagger =
-        due == previous_due ? stagger + std::chrono::microseconds(1) : std::chrono::microseconds(0);
-    previous_due = due;
     std::string chunk;
     std::size_t next = first;
     while (next < replies.size() && replies[next].due == due && chunk.size() < chunk_limit) {
       chunk.push_back(static_cast<char>(replies[next++].value));
     }
     first = next;
+    const SimTime arrives =
+        last_arrival_ ? std::max(due, *last_arrival_ + std::chrono::microseconds(1)) : due;
+    last_arrival_ = arrives;
     const auto delay =
-        std::chrono::ceil<std::chrono::microseconds>(std::max(due - now, SimTime{0})) + stagger;
+        std::chrono::ceil<std::chrono::microseconds>(std::max(arrives - now, SimTime{0}));
     loop_.PostAfter(delay, [this, alive = std::weak_ptr<int>(lifetime_), session = session_,
                             chunk = std::move(chunk)] {
       if (alive.expired()) return;

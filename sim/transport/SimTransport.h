@@ -85,6 +85,8 @@ class SimTransport final : public Transport {
   std::uint64_t session_ = 0;
   // Arrived and not yet handed over.
   std::string arrived_;
+  // When the last chunk scheduled in this session arrives: later ones never overtake it.
+  std::optional<SimTime> last_arrival_;
   bool delivery_posted_ = false;
   // Tasks in the loop hold a weak reference: they do nothing once the transport is gone.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

@@ -6,6 +6,7 @@
 // CI runs a fixed set of seeds; OROVORIRUR_FUZZ_SEEDS=N (and OROVORIRUR_FUZZ_FIRST=K) run more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "image/TempFolder.h"
 #include "sim/model/FaultPlan.h"
 #include "support/FormFixture.h"
 #include "support/IntelHex.h"
@@ -268,6 +270,75 @@ Family SerialEeprom(const std::string& what, int index) {
           }};
 }
 
+// The chip's configuration bytes are what the controls show.
+::testing::AssertionResult ControlsShowTheChip(FormFixture& f) {
+  const FuseOptions& shown = f.form1->fuseOptions();
+  const sim::Atmega8& chip = f.model.Chip();
+  if (shown.ComposeFuseL() != chip.LowFuse() || shown.ComposeFuseH() != chip.HighFuse() ||
+      shown.ComposeLockByte() != chip.Lock()) {
+    return ::testing::AssertionFailure() << "the controls and the chip's bytes differ";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+Family WriteAll(bool blocks) {
+  return {(blocks ? "WriteAllBlocks" : "WriteAllWords"), blocks ? 900u : 1600u,
+          [blocks](sim::SimOptions& o) { o.block_support = blocks; },
+          [](FormFixture& f, std::mt19937_64& random) {
+            const testing::TempFolder folder;
+            const auto flash = RandomBytes(random, 1 + random() % 300);
+            const auto eeprom = RandomBytes(random, 1 + random() % 100);
+            f.dialogs.open_files = {folder.Write("flash.hex", IntelHex(flash, 0)).string(),
+                                    folder.Write("data.eep", IntelHex(eeprom, 0)).string()};
+            FuseOptions& options = f.form1->fuseOptions();
+            options.ShowFuseL(BitString(static_cast<std::uint8_t>(random())));
+            options.ShowFuseH(BitString(static_cast<std::uint8_t>(random())));
+            options.ShowLockBits(BitString(static_cast<std::uint8_t>(random() | 0xC0)));
+            // "Program Fuse Bits ?"
+            f.dialogs.answers = {random() % 2 == 0 ? Answer::kYes : Answer::kNo};
+            f.form().WriteAll1.Trigger();
+          },
+          [](FormFixture& f) -> ::testing::AssertionResult {
+            if (auto flash = FlashHoldsImage(f); !flash) return flash;
+            const auto count = static_cast<std::size_t>(f.form1->EepromImage.DataCount);
+            const std::vector<std::uint8_t> eeprom = EepromAsRead(f);
+            if (auto data = Same(std::span(eeprom).subspan(0, count),
+                                 std::span(f.form1->EepromImage.Data).subspan(0, count), "EEPROM");
+                !data) {
+              return data;
+            }
+            // When the fuse bits were written, the chip holds what the controls show.
+            const auto& sent = f.model.ReceivedCommands();
+            const bool fuses_written = std::any_of(sent.begin(), sent.end(), [](const auto& c) {
+              return c.starts_with(std::string("\x2E\xAC\xA0", 3));
+            });
+            return fuses_written ? ControlsShowTheChip(f) : ::testing::AssertionSuccess();
+          }};
+}
+
+Family ReadAll(bool blocks) {
+  return {(blocks ? "ReadAllBlocks" : "ReadAllWords"), blocks ? 1120u : 9240u,
+          [blocks](sim::SimOptions& o) { o.block_support = blocks; },
+          [](FormFixture& f, std::mt19937_64& random) {
+            Fill(f.model.Chip().Flash(), random);
+            Fill(f.model.Chip().Eeprom(), random);
+            f.model.Chip().SetLowFuse(static_cast<std::uint8_t>(random()));
+            f.model.Chip().SetHighFuse(static_cast<std::uint8_t>(random()));
+            f.model.Chip().SetLock(static_cast<std::uint8_t>(random() | 0x03));  // readable
+            f.form().ReadAll1.Trigger();
+          },
+          [](FormFixture& f) -> ::testing::AssertionResult {
+            if (auto flash = Same(f.form1->flashReadBytes, FlashAsRead(f), "flash read"); !flash) {
+              return flash;
+            }
+            if (auto eeprom = Same(f.form1->eepromReadBytes, EepromAsRead(f), "EEPROM read");
+                !eeprom) {
+              return eeprom;
+            }
+            return ControlsShowTheChip(f);
+          }};
+}
+
 Family ScopeMode() {
   return {"Scope", 40,
           // Paced, so that sampling takes (virtual) time and the user's click comes due.
@@ -296,6 +367,10 @@ std::vector<Family> Families() {
                                   EepromVerify(),
                                   ConfigurationRead(),
                                   ConfigurationWrite(),
+                                  WriteAll(true),
+                                  WriteAll(false),
+                                  ReadAll(true),
+                                  ReadAll(false),
                                   ScopeMode()};
   for (int index = 1; index <= 5; ++index) {
     for (const char* what : {"Read", "Write", "Verify"})
