@@ -137,7 +137,8 @@ ExitCode Session::Run() {
 
 Outcome Session::Info() {
   verb_ = "info";
-  if (Outcome outcome = form1_.connection().ReadDevicePanel(); !outcome.Succeeded()) {
+  if (Outcome outcome = form1_.RunCommand([this] { return form1_.connection().ReadDevicePanel(); });
+      !outcome.Succeeded()) {
     return outcome;
   }
   const MainWindowModel& form = form1_.form;

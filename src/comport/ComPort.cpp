@@ -91,7 +91,9 @@ void TComPort::Open() {
   if (!::isatty(fd)) return fail(ENOTTY);
   // Exclusive: a second program (or instance) must not interleave bytes with ours.
   if (::flock(fd, LOCK_EX | LOCK_NB) < 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
-  ::ioctl(fd, TIOCEXCL);
+  // Programs that take no lock (a terminal program) are kept out by the tty's exclusive mode;
+  // a device that refuses it cannot be kept to ourselves.
+  if (::ioctl(fd, TIOCEXCL) < 0) return fail(errno);
   ::tcflush(fd, TCIOFLUSH);  // bytes left from an earlier session are not replies to us
   fd_ = fd;
   ApplyComProp();

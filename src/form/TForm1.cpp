@@ -133,6 +133,14 @@ std::function<void()> TForm1::Command(std::function<Outcome()> handler) {
   };
 }
 
+Outcome TForm1::RunCommand(std::function<Outcome()> handler) {
+  if (command_running_) {
+    return Outcome::Failure(OutcomeKind::kUsage, "another command is running");
+  }
+  Command(std::move(handler))();
+  return last_outcome_;
+}
+
 void TForm1::ExplainFailure(Outcome& outcome) {
   if (outcome.Succeeded() || outcome.kind == OutcomeKind::kRefused) return;
   const std::string& went_away = connection_->DeviceWentAway();

@@ -91,6 +91,10 @@ class TForm1 {
   // Refills cbPort with the devices present, keeping the --port device and the selection.
   void RefreshPortList();
 
+  // Runs an operation that has no control of its own (the command line's device panel read) as
+  // a command: not inside another one, its outcome explained as any command's.
+  Outcome RunCommand(std::function<Outcome()> handler);
+
   // "Read All" and "Write All" of the microcontroller: the one place that names them. The chip
   // selection points cbReadAll/ReadAll1 and cbWriteAll/WriteAll1 at these while "ATmega8" is
   // the chip.

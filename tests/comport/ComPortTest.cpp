@@ -1,6 +1,10 @@
 #include "comport/ComPort.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -153,6 +157,29 @@ TEST_F(ComPortTest, ASecondOpenOfTheSameDeviceFailsAsBusy) {
   port.Close();
   second.Open();
   EXPECT_TRUE(second.Connected()) << "closing releases the device";
+}
+
+// A program that takes no lock (a terminal program opening the device) is kept out while the
+// port is open, and let in once it is closed. Checked as an unprivileged user: the exclusive
+// mode does not bind root.
+TEST_F(ComPortTest, WhileOpenTheDeviceIsKeptFromProgramsThatTakeNoLock) {
+  ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
+  const auto open_as_nobody = [this] {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+      const int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      ::_exit(fd >= 0 ? 0 : (errno == EBUSY ? 1 : 2));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  port.SetPortName(pty.SlavePath());
+  ASSERT_TRUE(port.Connected());
+  EXPECT_EQ(open_as_nobody(), 1) << "kept out with EBUSY";
+  port.Close();
+  EXPECT_EQ(open_as_nobody(), 0) << "let in once the port is closed";
 }
 
 TEST_F(ComPortTest, CloseThenOpenGivesAFreshReader) {

@@ -1,0 +1,113 @@
+// Faults on the line through the real serial port: a programmer that goes away in the middle of
+// each kind of command, and two programs that want the same port.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/CliProcess.h"
+#include "cli/MemoryImages.h"
+#include "sim/SimProcess.h"
+
+namespace orovorirur::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using sim::testing::SimProcess;
+using namespace testing;
+
+const fs::path kFixtures = OROVORIRUR_AVR_FIXTURE_DIR;
+
+std::string Describe(const CliRun& run) {
+  return "exit " + std::to_string(run.status) + (run.timed_out ? " (timed out)" : "") +
+         "\n--- stdout\n" + run.out.substr(0, 2000) + "\n--- stderr\n" + run.err;
+}
+
+struct HangUpCase {
+  const char* name;
+  std::vector<std::string> args;  // {hex} and {eep} stand for the fixture's files
+  std::size_t bytes;              // the programmer goes away after this many
+};
+void PrintTo(const HangUpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+// The device goes away mid-command: the command ends within its time-outs with the device
+// named, the port closed, and no busy loop while it waits.
+TEST_P(HangUp, EndsSayingTheDeviceWentAway) {
+  if (!fs::exists(kFixtures / "blinker.hex")) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
+  const HangUpCase& c = GetParam();
+  SimProcess sim({"--hang-up-after", std::to_string(c.bytes)});
+  ASSERT_FALSE(sim.DevicePath().empty());
+  std::vector<std::string> args = {"--port", sim.DevicePath(), "--yes"};
+  for (std::string arg : c.args) {
+    if (arg == "{hex}") arg = (kFixtures / "blinker.hex").string();
+    if (arg == "{eep}") arg = (kFixtures / "blinker.eep.hex").string();
+    args.push_back(arg);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const CliRun run = RunCli(args, std::chrono::seconds(60));
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(run.status, 4) << Describe(run);
+  EXPECT_NE(run.err.find("the device went away"), std::string::npos) << Describe(run);
+  EXPECT_LT(took.count(), 15.0) << Describe(run);
+  // Waiting for the time-outs costs next to nothing.
+  EXPECT_LT(run.cpu_seconds, 0.25 * took.count() + 0.1) << run.cpu_seconds << " s of CPU";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, HangUp,
+    ::testing::Values(HangUpCase{"Info", {"info"}, 10}, HangUpCase{"ReadFlash", {"read-flash"}, 40},
+                      HangUpCase{"WriteFlash", {"write-flash", "{hex}"}, 60},
+                      HangUpCase{"VerifyFlash", {"verify-flash", "{hex}"}, 12},
+                      HangUpCase{"Erase", {"erase"}, 7},
+                      HangUpCase{"ReadEeprom", {"read-eeprom"}, 60},
+                      HangUpCase{"WriteEeprom", {"write-eeprom", "{eep}"}, 30},
+                      HangUpCase{"ReadFuses", {"read-fuses"}, 16},
+                      HangUpCase{"WriteFuses", {"write-fuses", "--low", "0xE1"}, 40},
+                      HangUpCase{"ReadAll", {"read-all"}, 60},
+                      HangUpCase{"WriteAll", {"write-all", "{hex}", "{eep}"}, 100},
+                      HangUpCase{"Scope", {"scope", "--count", "1000"}, 40},
+                      HangUpCase{"SerialEepromRead", {"--chip", "24C02", "read"}, 60},
+                      HangUpCase{"SerialEepromWrite", {"--chip", "24C04", "write", "{hex}"}, 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second program, on the command line or in the window (the same port code), is refused with
+// the port's reason while the first writes; the first finishes unharmed.
+TEST(TwoPrograms, TheSecondIsRefusedAndTheFirstFinishes) {
+  if (!fs::exists(kFixtures / "blinker.hex")) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
+  const fs::path state =
+      fs::temp_directory_path() / ("orovorirur-two-" + std::to_string(::getpid()));
+  fs::create_directories(state);
+  std::optional<SimProcess> sim;
+  sim.emplace(
+      std::vector<std::string>{"--realtime", "--no-block-support", "--state", state.string()});
+  const std::string device = sim->DevicePath();
+  std::optional<CliRun> first;
+  std::thread writer([&] {
+    first = RunCli({"--port", device, "write-flash", (kFixtures / "blinker.hex").string()});
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  const CliRun second = RunCli({"--port", device, "info"});
+  writer.join();
+  EXPECT_EQ(second.status, 3) << Describe(second);
+  EXPECT_NE(second.err.find("another program holds the port"), std::string::npos)
+      << Describe(second);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 0) << Describe(*first);
+  sim->Signal(SIGTERM);
+  EXPECT_EQ(sim->WaitExit(), 0);
+  const std::string flash = FileBytes(state / "flash.bin");
+  EXPECT_EQ(flash, FlashHolding(FileBytes(kFixtures / "blinker.flash.bin")));
+  fs::remove_all(state);
+}
+
+}  // namespace
+}  // namespace orovorirur::cli
