@@ -156,14 +156,15 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
       sub->add_flag("--csv", request.csv_header, "Start with the column names time_ms,value");
     }
     if (command == Command::kWriteFuses) {
-      const CLI::Validator byte(
-          [](const std::string& text) {
-            return ParseFuseValue(text) ? std::string() : "not a byte (0..255 or 0x00..0xFF)";
-          },
-          "");
-      sub->add_option("--low", low, "The low fuse, e.g. 0xE1")->check(byte)->type_name("BYTE");
-      sub->add_option("--high", high, "The high fuse, e.g. 0xD9")->check(byte)->type_name("BYTE");
-      sub->add_option("--lock", lock, "The lock byte, 0xC0..0xFF")->check(byte)->type_name("BYTE");
+      sub->add_option("--low", low, "The low fuse, e.g. 0xE1")
+          ->check(FuseByte())
+          ->type_name("BYTE");
+      sub->add_option("--high", high, "The high fuse, e.g. 0xD9")
+          ->check(FuseByte())
+          ->type_name("BYTE");
+      sub->add_option("--lock", lock, "The lock byte, 0xC0..0xFF")
+          ->check(FuseByte())
+          ->type_name("BYTE");
       sub->add_flag("--force", request.fuses.force,
                     "Write a high fuse that programs RSTDIS or unprograms SPIEN (this programmer "
                     "then no longer reaches the chip)");

@@ -1,7 +1,5 @@
 #include "cli/FuseRequest.h"
 
-#include <charconv>
-
 #include "image/HexText.h"
 
 namespace orovorirur::cli {
@@ -19,17 +17,7 @@ std::string Hex(std::uint8_t value) {
 }  // namespace
 
 std::optional<std::uint8_t> ParseFuseValue(std::string_view text) {
-  int base = 10;
-  if (text.starts_with("0x") || text.starts_with("0X")) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFF) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(value);
+  return ParseByteValue(text);
 }
 
 Outcome CheckFuseRequest(const FuseRequest& request) {

@@ -36,20 +36,6 @@ void LoadBytes(const fs::path& path, std::span<std::uint8_t> memory,
   std::copy(bytes.begin(), bytes.end(), memory.begin());
 }
 
-std::optional<std::uint8_t> ParseByte(std::string_view text) {
-  int base = 10;
-  if (text.starts_with("0x") || text.starts_with("0X")) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (error != std::errc() || end != text.data() + text.size() || value > 0xFF) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(value);
-}
-
 void LoadFuses(const fs::path& path, Atmega8& chip, std::vector<std::string>& warnings) {
   std::ifstream in(path);
   if (!in) return;
@@ -61,7 +47,7 @@ void LoadFuses(const fs::path& path, Atmega8& chip, std::vector<std::string>& wa
     const std::string key = line.substr(0, equals);
     const auto value = equals == std::string::npos
                            ? std::nullopt
-                           : ParseByte(std::string_view(line).substr(equals + 1));
+                           : ParseByteValue(std::string_view(line).substr(equals + 1));
     if (value && key == "lfuse") {
       chip.SetLowFuse(*value);
     } else if (value && key == "hfuse") {

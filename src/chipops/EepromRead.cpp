@@ -10,6 +10,14 @@ namespace {
 constexpr int kBytesPerLine = 16;
 }  // namespace
 
+std::optional<std::uint8_t> ReadEepromByteAt(CommandLink& link, std::uint32_t address) {
+  if (!link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
+      !link.SendAndCollectExactly(std::string(1, isp::kReadEepromByte), 3)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(link.ReceivedByte(1));
+}
+
 bool EepromReader::ReadEepromBytes() {
   ListBox& view = c_.form.TForm6.ListBox1;
   view.Clear();
@@ -25,12 +33,12 @@ bool EepromReader::ReadEepromBytes() {
       ok = false;
       break;
     }
-    if (!c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
-        !c_.link.SendAndCollectExactly(std::string(1, isp::kReadEepromByte), 3)) {
+    const auto value = ReadEepromByteAt(c_.link, address);
+    if (!value) {
       ok = c_.FailTransaction(address);
       break;
     }
-    bytes.push_back(static_cast<std::uint8_t>(c_.link.ReceivedByte(1)));
+    bytes.push_back(*value);
     if (a % kBytesPerLine == kBytesPerLine - 1) {
       const int first = a - (kBytesPerLine - 1);
       view.Add(ReadListingLine(static_cast<std::uint32_t>(first),

@@ -2,6 +2,7 @@
 // Reading the chip's 512-byte EEPROM, one byte per "A"/"d" pair, into the EEPROM view's listing.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "chipops/ChipContext.h"
@@ -11,6 +12,9 @@ namespace orovorirur {
 
 inline constexpr int kEepromBytes = 512;
 inline constexpr int kLastEepromAddress = kEepromBytes - 1;
+
+// The EEPROM byte at `address` ("A" hi lo, then "d"); nothing when a transaction fails.
+std::optional<std::uint8_t> ReadEepromByteAt(CommandLink& link, std::uint32_t address);
 
 class EepromReader {
  public:

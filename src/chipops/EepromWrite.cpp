@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "chipops/Mismatch.h"
 #include "eventloop/EventLoop.h"
+#include "image/HexText.h"
 #include "image/ImageFit.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
@@ -26,12 +28,6 @@ constexpr std::uint8_t BlockAckTicks() {
   return static_cast<std::uint8_t>(std::min<long long>(255, ticks + kMatchLimit));
 }
 
-std::string Address4(int address) {
-  char text[16];
-  std::snprintf(text, sizeof text, " %.4X", static_cast<unsigned>(address));
-  return text;
-}
-
 }  // namespace
 
 bool EepromWriter::FailHandshake() {
@@ -43,6 +39,20 @@ void EepromWriter::ReportFailure(const char* message) {
   progress_.Finish();
   c_.connection.LeaveProgrammingMode();
   c_.dialogs.ShowMessage(message);
+}
+
+bool EepromWriter::EndWrite(bool ok) {
+  if (ok && !c_.connection.LeaveProgrammingMode()) {
+    ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
+                 "the programmer did not acknowledge leaving programming mode");
+  }
+  if (!ok) {
+    ReportFailure(msg::kFlashWriteError);
+    return false;
+  }
+  progress_.Complete();
+  progress_.Finish();
+  return true;
 }
 
 bool EepromWriter::WriteEepromBytes(std::int32_t count) {
@@ -72,17 +82,7 @@ bool EepromWriter::WriteEepromBytes(std::int32_t count) {
     acknowledged_end_ = a + 1;
     progress_.Set(a);
   }
-  if (ok && !c_.connection.LeaveProgrammingMode()) {
-    ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
-                 "the programmer did not acknowledge leaving programming mode");
-  }
-  if (!ok) {
-    ReportFailure(msg::kFlashWriteError);
-    return false;
-  }
-  progress_.Complete();
-  progress_.Finish();
-  return true;
+  return EndWrite(ok);
 }
 
 bool EepromWriter::WriteEepromBlocks(std::int32_t count) {
@@ -115,17 +115,7 @@ bool EepromWriter::WriteEepromBlocks(std::int32_t count) {
     acknowledged_end_ = a + kBlockBytes;
     progress_.Set(k + 1);
   }
-  if (ok && !c_.connection.LeaveProgrammingMode()) {
-    ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
-                 "the programmer did not acknowledge leaving programming mode");
-  }
-  if (!ok) {
-    ReportFailure(msg::kFlashWriteError);
-    return false;
-  }
-  progress_.Complete();
-  progress_.Finish();
-  return true;
+  return EndWrite(ok);
 }
 
 bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
@@ -143,16 +133,15 @@ bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
       ok = false;
       break;
     }
-    if (!c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
-        !c_.link.SendAndCollectExactly(std::string(1, isp::kReadEepromByte), 3)) {
+    const auto value = ReadEepromByteAt(c_.link, address);
+    if (!value) {
       ok = c_.FailTransaction(address);
       break;
     }
     const std::string expected = c_.EepromImage.HexAt(a + 1);
-    const std::string read = c_.link.ReceivedHex.substr(1, 2);
+    const std::string read = HexByte(*value);
     if (read != expected) {
-      c_.dialogs.ShowMessage("Writen Adress: " + Address4(a) + ":" + expected + "\r" +
-                             "Read : " + read);
+      c_.dialogs.ShowMessage(WrittenReadText(address, expected, read));
       ok = c_.Fail(OutcomeKind::kMismatch, address);
       break;
     }

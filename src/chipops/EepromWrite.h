@@ -40,6 +40,8 @@ class EepromWriter {
   // After a failed routine: enables the windows, leaves programming mode, closes the progress
   // window and shows `message`.
   void ReportFailure(const char* message);
+  // The end of both write routines: leaves programming mode, and reports a failure of either.
+  bool EndWrite(bool ok);
   // Notes a failed handshake inside a routine.
   bool FailHandshake();
   // The byte path: write, then verify (also after a failed write, unless a stop was asked for).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chipops/Mismatch.h"
+#include "image/HexText.h"
 #include "image/ImageFit.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
@@ -17,12 +19,6 @@ const std::string kBlockLoadFlash = isp::Bytes({'B', 0x00, 0x40, 'F'});
 const std::string kBlockReadFlash = isp::Bytes({'g', 0x01, 0x00, 'F'});
 constexpr std::uint8_t kPagePauseTicks = 3;
 constexpr const char* kFlashMemory = "the 8 KB flash";
-
-std::string Address4(int address) {
-  char text[16];
-  std::snprintf(text, sizeof text, " %.4X", static_cast<unsigned>(address));
-  return text;
-}
 
 }  // namespace
 
@@ -143,7 +139,7 @@ bool FlashWriter::VerifyFlashBlocks(std::int32_t count) {
       const std::string read = c_.link.ReceivedHex.substr(3 * static_cast<std::size_t>(b - 1), 3);
       const std::string expected = " " + c_.FlashImage.HexAt(image_index);
       if (read == expected) continue;
-      const std::string address = Address4(image_index - 1);
+      const std::string address = AddressGroup(static_cast<std::uint32_t>(image_index - 1));
       const Answer answer = c_.dialogs.Ask("Writen Adress: " + address + ":" + expected + "\r" +
                                                "  Read Adress: " + address + ":" + read,
                                            Buttons::kAbortRetry);
@@ -165,9 +161,9 @@ bool FlashWriter::VerifyFlashBlocks(std::int32_t count) {
 
 bool FlashWriter::AskWordMismatch(int byteAddress, const std::string& expected,
                                   const std::string& read, bool retryGoesOn) {
-  const Answer answer = c_.dialogs.Ask(
-      "Writen Adress: " + Address4(byteAddress) + ":" + expected + "\r" + "Read : " + read,
-      Buttons::kAbortRetryIgnore);
+  const Answer answer =
+      c_.dialogs.Ask(WrittenReadText(static_cast<std::uint32_t>(byteAddress), expected, read),
+                     Buttons::kAbortRetryIgnore);
   return answer == Answer::kIgnore || (retryGoesOn && answer == Answer::kRetry);
 }
 

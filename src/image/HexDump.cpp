@@ -1,16 +1,12 @@
 #include "image/HexDump.h"
 
-#include <cstdio>
-
 #include "image/Cp1251.h"
 #include "image/HexText.h"
 
 namespace orovorirur {
 
 std::string HexDumpLine(std::uint32_t firstIndex, std::span<const std::uint8_t> bytes) {
-  char index[16];
-  const int indexLength = std::snprintf(index, sizeof index, " %.4X: ", firstIndex);
-  std::string line(index, static_cast<std::size_t>(indexLength));
+  std::string line = AddressGroup(firstIndex) + ": ";
   line.reserve(line.size() + bytes.size() * 5 + 2);
   for (const std::uint8_t byte : bytes) {
     AppendHexByte(line, byte);

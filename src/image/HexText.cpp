@@ -1,5 +1,8 @@
 #include "image/HexText.h"
 
+#include <charconv>
+#include <cstdio>
+
 namespace orovorirur {
 
 std::optional<std::uint8_t> HexDigitValue(char digit) {
@@ -27,6 +30,26 @@ std::string HexByte(std::uint8_t byte) {
   std::string out;
   AppendHexByte(out, byte);
   return out;
+}
+
+std::optional<std::uint8_t> ParseByteValue(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFF) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(value);
+}
+
+std::string AddressGroup(std::uint32_t address) {
+  char text[16];
+  std::snprintf(text, sizeof text, " %.4X", static_cast<unsigned>(address));
+  return text;
 }
 
 }  // namespace orovorirur
