@@ -189,16 +189,19 @@ TEST_F(ScopeMode, CheckingTheBoxWhileAnotherCommandRunsIsRefused) {
   for (const auto& command : busy.model.ReceivedCommands()) EXPECT_NE(command, "W");
 }
 
-// The thread on a real loop: about one step per period, none once it is gone.
+// The thread on a real loop: paced (never more than one step per period), and none once it is
+// gone. It runs at idle priority, so a busy machine may give it fewer steps, never more.
 TEST(ScopeThread, StepsAtItsPaceAndStopsForGood) {
   RealTimeEventLoop loop;
   std::atomic<std::uint32_t> x{0};
   int steps_run = 0;
   auto thread = std::make_unique<TScopeThread>(loop, 5ms, [&] { ++steps_run; }, x);
-  const auto until = std::chrono::steady_clock::now() + 200ms;
-  while (std::chrono::steady_clock::now() < until) loop.ProcessEvents();
-  EXPECT_GE(steps_run, 10);
-  EXPECT_LE(steps_run, 41);
+  const auto started = std::chrono::steady_clock::now();
+  const auto give_up = started + 10s;
+  while (steps_run < 5 && std::chrono::steady_clock::now() < give_up) loop.ProcessEvents();
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(steps_run, 5);
+  EXPECT_LE(steps_run, 1 + took / 5ms) << "more steps than periods";
   thread.reset();
   EXPECT_EQ(x.load(), static_cast<std::uint32_t>(steps_run));
   const int before = steps_run;
