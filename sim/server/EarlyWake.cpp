@@ -5,9 +5,9 @@
 namespace orovorirur::sim {
 
 namespace {
-// Steps of the running estimate: it settles where three wakes in four are no later than it.
-constexpr SimTime kUp = std::chrono::microseconds(3);
-constexpr SimTime kDown = std::chrono::microseconds(1);
+// Steps of the running estimate: it settles at the median lateness, so that half the replies
+// leave on time and the other half a little late, for little spinning.
+constexpr SimTime kStep = std::chrono::microseconds(1);
 }  // namespace
 
 SimTime EarlyWake::SleepFor(SimTime left) const {
@@ -16,7 +16,7 @@ SimTime EarlyWake::SleepFor(SimTime left) const {
 
 void EarlyWake::Woke(SimTime asked, SimTime woke) {
   const SimTime late = woke - asked;
-  margin_ = late > margin_ ? margin_ + kUp : margin_ - kDown;
+  margin_ = late > margin_ ? margin_ + kStep : margin_ - kStep;
   margin_ = std::clamp(margin_, SimTime{0}, kMaxMargin);
 }
 

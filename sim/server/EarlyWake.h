@@ -12,8 +12,10 @@ namespace orovorirur::sim {
 
 class EarlyWake {
  public:
-  // The margin never grows beyond this: a machine that late spins no longer than this per wake.
-  static constexpr SimTime kMaxMargin = std::chrono::microseconds(150);
+  // The margin never grows beyond this: on a machine that late (a loaded one, whose lateness is
+  // the wait for a processor, which spinning cannot shorten) the server spins no longer than
+  // this per reply, and leaves the processor to the client.
+  static constexpr SimTime kMaxMargin = std::chrono::microseconds(60);
   static constexpr SimTime kInitialMargin = std::chrono::microseconds(20);
 
   // How long to sleep toward a deadline `left` from now.

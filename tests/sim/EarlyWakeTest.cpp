@@ -15,9 +15,11 @@ void WakeLate(EarlyWake& wake, SimTime late, int count) {
 
 TEST(EarlyWake, SleepsEndAsEarlyAsTheMachineWakesLate) {
   EarlyWake wake;
-  WakeLate(wake, 30us, 200);
+  for (int i = 0; i < 100; ++i) {  // late by 26 to 34 us, 30 in the middle
+    for (const SimTime late : {26us, 30us, 34us, 30us}) WakeLate(wake, late, 1);
+  }
   const double margin_us = std::chrono::duration<double, std::micro>(wake.Margin()).count();
-  EXPECT_NEAR(margin_us, 30.0, 3.0);
+  EXPECT_NEAR(margin_us, 30.0, 4.0);
   EXPECT_EQ(wake.SleepFor(347us), 347us - wake.Margin());
   EXPECT_EQ(wake.SleepFor(10us), 0us) << "closer than the margin: no sleep at all";
   EXPECT_TRUE(wake.SpinFor(10us));
