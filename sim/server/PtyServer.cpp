@@ -1,6 +1,7 @@
 #include "sim/server/PtyServer.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +18,10 @@ SimTime PtyServer::Now() const {
 }
 
 ServerEnd PtyServer::Run() {
+  // Sleeps toward a reply's due time end within a microsecond of it, not up to 50 us later.
+  ::prctl(PR_SET_TIMERSLACK, 1UL);
   for (;;) {
+    if (client_present_) SpinToDue();
     if (client_present_ && !WriteDue()) ClientLeft();
     if (model_.HungUp() && output_.Empty()) return ServerEnd::kHungUp;
 
@@ -31,8 +35,11 @@ ServerEnd PtyServer::Run() {
       wait.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
       wait.tv_nsec = static_cast<long>(ns % 1'000'000'000);
     }
-    if (::ppoll(fds, count, timeout ? &wait : nullptr, nullptr) < 0 && errno != EINTR) {
-      throw std::system_error(errno, std::system_category(), "poll");
+    const SimTime asked = timeout ? Now() + *timeout : SimTime{0};
+    const int ready = ::ppoll(fds, count, timeout ? &wait : nullptr, nullptr);
+    if (ready < 0 && errno != EINTR) throw std::system_error(errno, std::system_category(), "poll");
+    if (ready == 0 && client_present_ && timeout && *timeout > SimTime{0}) {
+      early_.Woke(asked, Now());
     }
     for (int signal = signals_.Take(); signal != 0; signal = signals_.Take()) {
       if (signal == SIGUSR1) {
@@ -97,12 +104,18 @@ void PtyServer::ClientLeft() {
   output_blocked_ = false;
 }
 
+void PtyServer::SpinToDue() {
+  if (output_blocked_) return;
+  const auto due = output_.NextDue();
+  if (due && early_.SpinFor(*due - Now())) SpinUntil(*due, [this] { return Now(); });
+}
+
 std::optional<SimTime> PtyServer::Timeout() const {
   if (!client_present_) return kClientPollInterval;
   if (output_blocked_) return std::nullopt;
   const auto due = output_.NextDue();
   if (!due) return std::nullopt;
-  return std::max(*due - Now(), SimTime{0});
+  return early_.SleepFor(*due - Now());
 }
 
 }  // namespace orovorirur::sim

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "sim/model/ProgrammerModel.h"
+#include "sim/server/EarlyWake.h"
 #include "sim/server/OutputQueue.h"
 #include "sim/server/PtyMaster.h"
 #include "sim/server/SignalEvents.h"
@@ -40,15 +41,18 @@ class PtyServer {
   // Writes the due reply bytes; false when the client went away.
   bool WriteDue();
   void ClientLeft();
-  // The poll time-out: until the next due byte, or the client poll interval.
-  // How long to wait for the client: none when nothing is due. Precise to the microsecond, so
-  // paced replies leave when the line would have delivered them, not at the next millisecond.
+  // Spins until the next reply byte is due when that is closer than a sleep could end.
+  void SpinToDue();
+  // The poll time-out: until shortly before the next due byte (see EarlyWake), none when nothing
+  // is due, or the client poll interval. Precise to the microsecond, so paced replies leave when
+  // the line would have delivered them, not at the next millisecond.
   std::optional<SimTime> Timeout() const;
 
   ProgrammerModel& model_;
   const PtyMaster& pty_;
   SignalEvents& signals_;
   OutputQueue output_;
+  EarlyWake early_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool client_present_ = false;
   bool output_blocked_ = false;

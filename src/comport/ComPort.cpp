@@ -64,7 +64,8 @@ std::string DevicePathForPortName(const std::string& name) {
   return name;
 }
 
-TComPort::TComPort(EventLoop& loop) : loop_(loop) {}
+TComPort::TComPort(EventLoop& loop, std::unique_ptr<SerialDriver> driver)
+    : loop_(loop), driver_(driver ? std::move(driver) : MakeSystemSerialDriver()) {}
 
 TComPort::~TComPort() {
   Close();
@@ -96,6 +97,9 @@ void TComPort::Open() {
   if (::ioctl(fd, TIOCEXCL) < 0) return fail(errno);
   ::tcflush(fd, TCIOFLUSH);  // bytes left from an earlier session are not replies to us
   fd_ = fd;
+  // Every command is a string of short request/reply exchanges: a USB adapter must not sit on
+  // the replies (see LowLatency.h).
+  low_latency_.emplace(*driver_, fd_);
   ApplyComProp();
   const bool watch_lines = OnCTSChangeEvent || OnDSRChangeEvent || OnRINGChangeEvent;
   reader_ = std::make_unique<TReadThread>(
@@ -114,7 +118,8 @@ void TComPort::Open() {
 void TComPort::Close() {
   if (!Connected()) return;
   SetReaderActive(false);
-  reader_.reset();  // stops and joins the reader; it delivers nothing after this
+  reader_.reset();       // stops and joins the reader; it delivers nothing after this
+  low_latency_.reset();  // the driver's own setting back
   ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;

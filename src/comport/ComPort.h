@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "comport/ComProp.h"
+#include "comport/LowLatency.h"
 #include "comport/Transport.h"
 #include "eventloop/EventLoop.h"
 
@@ -19,7 +21,8 @@ std::string DevicePathForPortName(const std::string& name);
 
 class TComPort final : public Transport {
  public:
-  explicit TComPort(EventLoop& loop);
+  // `driver`: how to reach the serial driver's settings; the system's when none is given.
+  explicit TComPort(EventLoop& loop, std::unique_ptr<SerialDriver> driver = nullptr);
   ~TComPort() override;
   TComPort(const TComPort&) = delete;
   TComPort& operator=(const TComPort&) = delete;
@@ -55,6 +58,8 @@ class TComPort final : public Transport {
   int fd_ = -1;
   std::uint32_t in_buf_size_ = 128;
   int last_open_errno_ = 0;
+  std::unique_ptr<SerialDriver> driver_;
+  std::optional<LowLatencyRequest> low_latency_;  // while open
   std::unique_ptr<TReadThread> reader_;
 };
 

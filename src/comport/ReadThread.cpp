@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace orovorirur {
 
 namespace {
-constexpr int kModemPollMs = 100;
+// Modem lines are looked at this often, not after every chunk: on USB adapters (ftdi_sio) each
+// look is a control transfer to the adapter, which would delay the next chunk by up to a
+// millisecond.
+constexpr std::chrono::milliseconds kModemPoll{100};
 constexpr unsigned kCts = 1, kDsr = 2, kRing = 4;
 
 unsigned LineStates(int modem) {
@@ -49,12 +53,27 @@ void TReadThread::Wake() {
 }
 
 void TReadThread::Run(std::stop_token stop) {
+  using Clock = std::chrono::steady_clock;
+  // The last chunk's hand-over. The buffer is the main thread's until it has run, and the thread
+  // waits for that only when the next chunk is there to read: the main thread's taking the chunk
+  // then wakes no one, and the reader sleeps on the device alone.
+  HandOverTicket handed;
+  auto next_line_check = Clock::now();
   while (!stop.stop_requested()) {
     const bool active = active_.load();
     const bool reading = active && !hung_up_.load();
+    const bool watching = reading && watch_modem_lines_ && !lines_unsupported_;
+    if (watching && Clock::now() >= next_line_check) {
+      CheckModemLines(stop);
+      next_line_check = Clock::now() + kModemPoll;
+      continue;
+    }
     pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {fd_, POLLIN, 0}};
     const int count = reading ? 2 : 1;
-    const int timeout = (reading && watch_modem_lines_) ? kModemPollMs : -1;
+    const int timeout = watching ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
+                                                        next_line_check - Clock::now())
+                                                        .count())
+                                 : -1;
     const int ready = ::poll(fds, count, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -67,23 +86,29 @@ void TReadThread::Run(std::stop_token stop) {
     }
     if (!reading) continue;
     if (fds[1].revents & POLLIN) {
+      if (!handed.Await(stop)) break;
       const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
       if (got > 0) {
         const auto size = static_cast<std::int32_t>(got);
-        loop_.InvokeAndWait([this, size] { deliver_(buffer_.data(), size); }, stop);
+        handed = loop_.BeginInvoke([this, size] { deliver_(buffer_.data(), size); });
       } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
         hung_up_ = true;  // end of file or EIO: the device went away
       }
     } else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       hung_up_ = true;
     }
-    if (watch_modem_lines_) CheckModemLines(stop);
   }
+  // Asked to stop: a chunk the main thread has not started is dropped, one it has is waited for.
+  handed.Await(stop);
 }
 
 void TReadThread::CheckModemLines(std::stop_token stop) {
   int modem = 0;
-  if (::ioctl(fd_, TIOCMGET, &modem) < 0) return;  // not a UART (a pty has no modem lines)
+  if (::ioctl(fd_, TIOCMGET, &modem) < 0) {
+    // Not a UART (a pseudo-terminal has no modem lines): nothing to watch on this device.
+    if (errno == ENOTTY || errno == EINVAL) lines_unsupported_ = true;
+    return;
+  }
   const int states = static_cast<int>(LineStates(modem));
   if (last_lines_ >= 0 && states != last_lines_) {
     const unsigned changed = static_cast<unsigned>(states ^ last_lines_);

@@ -1,6 +1,7 @@
 #pragma once
 // TReadThread: waits on the device and a wake-up descriptor, reads at most InBufSize bytes per
-// wake and hands each chunk synchronously to the main thread. Created paused.
+// wake and hands each chunk synchronously to the main thread: it reads nothing more until the
+// main thread has taken the chunk. Created paused.
 
 #include <atomic>
 #include <cstdint>
@@ -44,7 +45,8 @@ class TReadThread {
   std::atomic<bool> active_{false};
   std::atomic<bool> hung_up_{false};
   int last_lines_ = -1;
-  std::jthread thread_;  // last member: started after everything it uses exists
+  bool lines_unsupported_ = false;  // reader thread only
+  std::jthread thread_;             // last member: started after everything it uses exists
 };
 
 }  // namespace orovorirur

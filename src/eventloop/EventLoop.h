@@ -7,6 +7,8 @@
 #include <memory>
 #include <stop_token>
 
+#include "eventloop/HandOverTicket.h"
+
 namespace orovorirur {
 
 using Task = std::function<void()>;
@@ -42,6 +44,14 @@ class EventLoop {
   // point. Returns false without having run it when `stop` is requested or the loop shuts down
   // first. The task must not stop or join the calling thread.
   virtual bool InvokeAndWait(Task task, std::stop_token stop) = 0;
+
+  // From another thread: InvokeAndWait in two steps. Posts `task` and returns at once; the
+  // ticket's Await blocks until it has run. In between the caller may wait for other things (a
+  // port's reader waits for its device instead of being woken once more just to go back to it),
+  // but must not touch what the task uses. This default is not released by Shutdown.
+  virtual HandOverTicket BeginInvoke(Task task) {
+    return HandOverTicket::Post([this](Task t) { Post(std::move(t)); }, std::move(task), {});
+  }
 
   // A repeating timer, created disabled. Main thread only.
   virtual std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,

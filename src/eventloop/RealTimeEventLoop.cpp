@@ -4,6 +4,8 @@
 
 #include "eventloop/HandOver.h"
 
+#include "eventloop/Futex.h"
+
 namespace orovorirur {
 
 RealTimeEventLoop::RealTimeEventLoop() : pending_([] { return Clock::now(); }) {}
@@ -14,17 +16,24 @@ RealTimeEventLoop::~RealTimeEventLoop() {
 
 void RealTimeEventLoop::ProcessEvents() {
   std::vector<Task> ready;
-  {
-    std::unique_lock lock(mutex_);
-    for (;;) {
+  for (;;) {
+    // Read before looking at the queue: a post after the look changes it, and the sleep below
+    // then does not start.
+    std::uint32_t seen = posts_.load(std::memory_order_acquire);
+    std::optional<Clock::time_point> wake;
+    {
+      std::lock_guard lock(mutex_);
       pending_.TakeReady(Clock::now(), ready);
-      if (!ready.empty()) break;
-      if (const auto wake = pending_.NextDeadline()) {
-        posted_.wait_until(lock, *wake);
-      } else {
-        posted_.wait(lock);
-      }
+      if (ready.empty()) wake = pending_.NextDeadline();
     }
+    if (!ready.empty()) break;
+    if (!(seen & kSleeping)) {
+      if (!posts_.compare_exchange_strong(seen, seen | kSleeping, std::memory_order_acq_rel)) {
+        continue;  // something was posted meanwhile
+      }
+      seen |= kSleeping;
+    }
+    FutexWait(posts_, seen, wake);
   }
   RunAll(ready);
 }
@@ -43,7 +52,11 @@ void RealTimeEventLoop::Post(Task task) {
     std::lock_guard lock(mutex_);
     pending_.Post(std::move(task));
   }
-  posted_.notify_one();
+  std::uint32_t seen = posts_.load(std::memory_order_relaxed);
+  while (!posts_.compare_exchange_weak(seen, (seen + kPosted) & ~kSleeping,
+                                       std::memory_order_acq_rel)) {
+  }
+  if (seen & kSleeping) FutexWakeAll(posts_);
 }
 
 void RealTimeEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {
@@ -54,6 +67,11 @@ void RealTimeEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {
 bool RealTimeEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
   return HandOverAndWait([this](Task t) { Post(std::move(t)); }, std::move(task), std::move(stop),
                          shutdown_.get_token());
+}
+
+HandOverTicket RealTimeEventLoop::BeginInvoke(Task task) {
+  return HandOverTicket::Post([this](Task t) { Post(std::move(t)); }, std::move(task),
+                              shutdown_.get_token());
 }
 
 std::unique_ptr<RepeatingTimer> RealTimeEventLoop::CreateTimer(std::chrono::milliseconds interval,

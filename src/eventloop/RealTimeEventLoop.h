@@ -2,7 +2,8 @@
 // The event loop for programs without a GUI toolkit (CLI, simulator tests, benchmarks):
 // std::thread primitives and the steady clock.
 
-#include <condition_variable>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "eventloop/EventLoop.h"
@@ -20,6 +21,7 @@ class RealTimeEventLoop final : public EventLoop {
   void Post(Task task) override;
   void PostAfter(std::chrono::microseconds delay, Task task) override;
   bool InvokeAndWait(Task task, std::stop_token stop) override;
+  HandOverTicket BeginInvoke(Task task) override;
   std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
                                               Task onTick) override;
   void Shutdown() override;
@@ -28,8 +30,13 @@ class RealTimeEventLoop final : public EventLoop {
   using Clock = TimerSet::Clock;
 
   std::mutex mutex_;
-  std::condition_variable posted_;
   PendingEvents pending_;  // guarded by mutex_
+  // What the main thread sleeps on: every post adds kPosted; bit kSleeping says the main thread
+  // sleeps (or is about to) and has to be woken. A post to a busy main thread costs no system
+  // call, and a wake-up takes no lock.
+  static constexpr std::uint32_t kSleeping = 1;
+  static constexpr std::uint32_t kPosted = 2;
+  std::atomic<std::uint32_t> posts_{0};
   std::stop_source shutdown_;
 };
 

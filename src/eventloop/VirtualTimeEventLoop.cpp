@@ -64,6 +64,11 @@ bool VirtualTimeEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
                          shutdown_.get_token());
 }
 
+HandOverTicket VirtualTimeEventLoop::BeginInvoke(Task task) {
+  return HandOverTicket::Post([this](Task t) { Post(std::move(t)); }, std::move(task),
+                              shutdown_.get_token());
+}
+
 std::unique_ptr<RepeatingTimer> VirtualTimeEventLoop::CreateTimer(
     std::chrono::milliseconds interval, Task onTick) {
   std::lock_guard lock(mutex_);

@@ -32,6 +32,7 @@ class VirtualTimeEventLoop final : public EventLoop {
   void Post(Task task) override;
   void PostAfter(std::chrono::microseconds delay, Task task) override;
   bool InvokeAndWait(Task task, std::stop_token stop) override;
+  HandOverTicket BeginInvoke(Task task) override;
   std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
                                               Task onTick) override;
   void Shutdown() override;

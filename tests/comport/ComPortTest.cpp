@@ -96,6 +96,21 @@ TEST_F(ComPortTest, BurstArrivesInOrderInPacketsOfAtMostInBufSize) {
   for (const auto& p : packets) EXPECT_LE(p.bytes.size(), 128u);
 }
 
+TEST_F(ComPortTest, AChunkStaysIntactUntilTakenWhileMoreArrives) {
+  port.SetPortName(pty.SlavePath());
+  port.SetReaderActive(true);
+  const std::string first(128, 'a');
+  const std::string second(128, 'b');
+  pty.Write(first);
+  std::this_thread::sleep_for(30ms);  // read and handed over; the main thread has not taken it
+  pty.Write(second);
+  std::this_thread::sleep_for(30ms);  // the reader has seen more to read
+  PumpUntilReceived(256);
+  ASSERT_EQ(packets.size(), 2u);
+  EXPECT_EQ(packets[0].bytes, first) << "the buffer must not be read into before it is taken";
+  EXPECT_EQ(packets[1].bytes, second);
+}
+
 TEST_F(ComPortTest, InBufSizeIsSetOnlyWhileClosedAndNonZero) {
   port.SetInBufSize(0);
   EXPECT_EQ(port.InBufSize(), 128u);

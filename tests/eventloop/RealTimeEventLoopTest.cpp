@@ -70,6 +70,47 @@ TEST(RealTimeEventLoop, ShutdownReleasesBlockedHandOvers) {
   EXPECT_FALSE(loop.InvokeAndWait([] {}, std::stop_token{}));
 }
 
+TEST(RealTimeEventLoop, BeginInvokeReturnsAtOnceAndAwaitWaitsForThePump) {
+  RealTimeEventLoop loop;
+  std::atomic<bool> posted{false};
+  std::atomic<bool> awaited{false};
+  std::thread::id ran_on;
+  bool delivered = false;
+  std::jthread worker([&](std::stop_token stop) {
+    HandOverTicket ticket = loop.BeginInvoke([&] { ran_on = std::this_thread::get_id(); });
+    posted = true;
+    delivered = ticket.Await(stop);
+    awaited = true;
+  });
+  while (!posted) std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(awaited.load()) << "Await must wait for a pump";
+  loop.ProcessEvents();
+  worker.join();
+  EXPECT_TRUE(delivered);
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
+}
+
+TEST(RealTimeEventLoop, AwaitingAStoppedOrShutDownHandOverDropsItsTask) {
+  for (const bool shutdown : {false, true}) {
+    RealTimeEventLoop loop;
+    bool ran = false;
+    bool delivered = true;
+    {
+      std::jthread worker([&](std::stop_token stop) {
+        HandOverTicket ticket = loop.BeginInvoke([&] { ran = true; });
+        delivered = ticket.Await(stop);
+      });
+      std::this_thread::sleep_for(10ms);
+      if (shutdown) loop.Shutdown();
+    }  // jthread: request_stop + join, with no pump in between
+    loop.Post([] {});
+    loop.ProcessEvents();  // runs the dropped hand-over, which must do nothing
+    EXPECT_FALSE(delivered) << shutdown;
+    EXPECT_FALSE(ran) << shutdown;
+  }
+}
+
 TEST(RealTimeEventLoop, WaitingForTicksDoesNotSpin) {
   RealTimeEventLoop loop;
   int ticks = 0;
