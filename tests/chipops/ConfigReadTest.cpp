@@ -3,27 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "protocol/Commands.h"
-#include "support/FormFixture.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
 
 using namespace std::chrono_literals;
 using isp::Bytes;
+using testing::Answering;
 using testing::FormFixture;
 using testing::kHandshakeLog;
+using testing::kReadHigh;
+using testing::kReadLock;
+using testing::kReadLow;
 
-const std::string kReadLock = Bytes({0x2E, 0x58, 0x00, 0x00, 0x00});
-const std::string kReadLow = Bytes({0x2E, 0x50, 0x00, 0x00, 0x00});
-const std::string kReadHigh = Bytes({0x2E, 0x58, 0x08, 0x00, 0x00});
 const std::string kReadCalibration = Bytes({0x2E, 0x38, 0x00, 0x00, 0x00});
-
-// The programmer answers the instructions beginning with `prefix` with `reply` instead.
-sim::SimOptions Answering(std::string prefix, std::string reply) {
-  sim::SimOptions options;
-  options.instruction_replies.push_back({std::move(prefix), std::move(reply)});
-  return options;
-}
 
 std::vector<std::string> CheckedCaptions(const std::vector<CheckBox*>& boxes) {
   std::vector<std::string> captions;

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "protocol/Commands.h"
-#include "support/FormFixture.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
 
 using isp::Bytes;
+using testing::Answering;
 using testing::FormFixture;
 using testing::kHandshakeLog;
-
-const std::string kReadLock = Bytes({0x2E, 0x58, 0x00, 0x00, 0x00});
-const std::string kReadLow = Bytes({0x2E, 0x50, 0x00, 0x00, 0x00});
-const std::string kReadHigh = Bytes({0x2E, 0x58, 0x08, 0x00, 0x00});
+using testing::kReadHigh;
+using testing::kReadLock;
+using testing::kReadLow;
 
 std::string WriteLow(std::uint8_t value) {
   return Bytes({0x2E, 0xAC, 0xA0, 0x00, value});
@@ -24,12 +24,6 @@ std::string WriteHigh(std::uint8_t value) {
 }
 std::string WriteLock(std::uint8_t value) {
   return Bytes({0x2E, 0xAC, 0xE0, 0x00, value});
-}
-
-sim::SimOptions Answering(std::string prefix, std::string reply) {
-  sim::SimOptions options;
-  options.instruction_replies.push_back({std::move(prefix), std::move(reply)});
-  return options;
 }
 
 void Write(FormFixture& f) {

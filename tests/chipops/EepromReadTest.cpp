@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "protocol/Commands.h"
-#include "support/FormFixture.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
 
 using isp::Bytes;
+using testing::ExpectEndedCleanly;
 using testing::FormFixture;
 
 TEST(EepromRead, ListsAll512BytesKeepsThemAndCopiesTheListingToTheLog) {
@@ -40,9 +41,7 @@ TEST(EepromRead, ListsAll512BytesKeepsThemAndCopiesTheListingToTheLog) {
   EXPECT_EQ(f.Log(), log);
   EXPECT_TRUE(std::equal(eeprom.begin(), eeprom.end(), f.form1->eepromReadBytes.begin(),
                          f.form1->eepromReadBytes.end()));
-  EXPECT_FALSE(f.port->Connected());
-  EXPECT_TRUE(f.form().Form1.Enabled());
-  EXPECT_FALSE(f.form().TForm3.Visible());
+  ExpectEndedCleanly(f);
 }
 
 TEST(EepromRead, SendsAnAddressThenDForEveryByte) {
@@ -69,10 +68,7 @@ TEST(EepromRead, FailureMidReadKeepsTheLinesSoFarAndClosesThePort) {
   EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kProgrammer);
   EXPECT_EQ(f.form1->LastOutcome().address, 40u);
   EXPECT_TRUE(f.form1->eepromReadBytes.empty()) << "a partial read is not kept for saving";
-  EXPECT_FALSE(f.port->Connected()) << "closed although leaving programming mode failed";
-  EXPECT_TRUE(f.form().cbPort.Enabled());
-  EXPECT_TRUE(f.form().Form1.Enabled());
-  EXPECT_FALSE(f.form().TForm3.Visible());
+  ExpectEndedCleanly(f);  // the port closed although leaving programming mode failed
 }
 
 TEST(EepromRead, AStopRequestEndsTheReadAndLeavesProgrammingMode) {

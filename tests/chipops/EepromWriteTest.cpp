@@ -3,34 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "protocol/Commands.h"
-#include "support/FormFixture.h"
-#include "support/IntelHex.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
 
 using isp::Bytes;
+using testing::Concat;
+using testing::ExpectEepromHolds;
+using testing::ExpectEndedCleanly;
+using testing::ExpectNoAddressPast;
 using testing::FormFixture;
-using testing::IntelHex;
+using testing::kHandshake;
+using testing::LoadEeprom;
+using testing::Path;
 using testing::Pattern;
-
-const std::vector<std::string> kHandshake{"S", "a", "b", "V", "TA", "P"};
-
-sim::SimOptions Path(bool blocks) {
-  sim::SimOptions options;
-  options.block_support = blocks;
-  return options;
-}
-
-void Load(FormFixture& f, const std::vector<std::uint8_t>& bytes, unsigned address = 0) {
-  ASSERT_TRUE(f.form1->EepromImage.LoadFromText(IntelHex(bytes, address)));
-}
-
-std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using testing::Unanswered;
 
 // "A" hi lo then `command` (and `value`) for each address from 0 to `last`.
 std::vector<std::string> PerByte(int last, char command, const std::vector<std::uint8_t>& values) {
@@ -48,38 +36,37 @@ std::vector<std::string> PerByte(int last, char command, const std::vector<std::
   return commands;
 }
 
-// Every address the programmer was sent stays within the 512-byte EEPROM.
-void ExpectNoAddressPastTheEeprom(const FormFixture& f) {
-  for (const auto& command : f.model.ReceivedCommands()) {
-    if (command.size() == 3 && command[0] == 'A') {
-      EXPECT_LE(
-          (static_cast<std::uint8_t>(command[1]) << 8) | static_cast<std::uint8_t>(command[2]),
-          0x1FF);
-    }
-  }
-}
-
-void ExpectEepromHolds(const FormFixture& f, const TCH_Hex& image, int upTo = 512) {
-  const auto eeprom = f.model.Chip().Eeprom();
-  for (int i = 0; i < upTo; ++i) ASSERT_EQ(eeprom[i], image.ByteAt(i + 1)) << "address " << i;
-}
-
-void ExpectEndedCleanly(FormFixture& f) {
-  EXPECT_FALSE(f.port->Connected());
-  EXPECT_TRUE(f.form().cbPort.Enabled());
-  EXPECT_TRUE(f.form().Form1.Enabled());
-  EXPECT_FALSE(f.form().TForm3.Visible());
+// The EEPROM command of the control `name`.
+Action& EepromAction(FormFixture& f, const std::string& name) {
+  return name == "ReadEeprom1"    ? f.form().ReadEeprom1
+         : name == "WriteEeprom1" ? f.form().WriteEeprom1
+         : name == "BitBtn1"      ? f.form().BitBtn1
+                                  : f.form().VerifuProgramEeprom1;
 }
 
 // The byte path connects for its write and again for its verify, then leaves once more.
-TEST(EepromWrite, ThreeBytesAreWrittenAndVerifiedAtAddressesZeroToThree) {
-  FormFixture f(Path(true));  // the menu item takes the byte path whatever the programmer offers
+struct BytePathCase {
+  const char* name;
+  bool blocks;                      // whether the programmer offers block support
+  bool button;                      // BitBtn1 rather than the menu item
+  std::vector<std::string> before;  // what the command sends before the byte path
+};
+void PrintTo(const BytePathCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EepromBytePath : public ::testing::TestWithParam<BytePathCase> {};
+
+TEST_P(EepromBytePath, ThreeBytesAreWrittenAndVerifiedAtAddressesZeroToThree) {
+  const BytePathCase& c = GetParam();
+  FormFixture f(Path(c.blocks));
   const std::vector<std::uint8_t> image{0x11, 0x22, 0x33};
-  Load(f, image);
-  f.form().cbEEwr.Trigger();
+  LoadEeprom(f, image);
+  (c.button ? f.form().BitBtn1 : f.form().cbEEwr).Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
-  EXPECT_EQ(f.model.ReceivedCommands(), Concat({kHandshake,
+  EXPECT_EQ(f.model.ReceivedCommands(), Concat({c.before,
+                                                kHandshake,
                                                 PerByte(3, 'D', image),
                                                 {"L"},
                                                 kHandshake,
@@ -92,28 +79,19 @@ TEST(EepromWrite, ThreeBytesAreWrittenAndVerifiedAtAddressesZeroToThree) {
   ExpectEndedCleanly(f);
 }
 
-TEST(EepromWrite, BitBtn1WithoutBlocksTakesTheBytePathAfterItsOwnHandshake) {
-  FormFixture f(Path(false));
-  const std::vector<std::uint8_t> image{0x11, 0x22, 0x33};
-  Load(f, image);
-  f.form().BitBtn1.Trigger();
-  EXPECT_TRUE(f.dialogs.messages.empty());
-  EXPECT_EQ(f.model.ReceivedCommands(), Concat({kHandshake,
-                                                kHandshake,
-                                                PerByte(3, 'D', image),
-                                                {"L"},
-                                                kHandshake,
-                                                PerByte(3, 'd', {}),
-                                                {"L"},
-                                                {"L"}}));
-  ExpectEndedCleanly(f);
-}
+// The menu item takes the byte path whatever the programmer offers; BitBtn1 takes it after a
+// handshake of its own finds no block support.
+INSTANTIATE_TEST_SUITE_P(
+    Commands, EepromBytePath,
+    ::testing::Values(BytePathCase{"MenuItemWithBlockSupport", true, false, {}},
+                      BytePathCase{"BitBtn1WithoutBlockSupport", false, true, kHandshake}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The blocks are acknowledged on receipt; reading them back is the only proof they took.
 TEST(EepromWrite, BlockPathSendsTwoBlocksForTwoHundredBytesPaddedWithFFThenVerifies) {
   FormFixture f(Path(true));
   const auto image = Pattern(200);
-  Load(f, image);
+  LoadEeprom(f, image);
   f.form().BitBtn1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
@@ -139,7 +117,7 @@ TEST(EepromWrite, EepFileDataLandsAtItsAddressesOnBothPaths) {
   for (const bool blocks : {true, false}) {
     FormFixture f(Path(blocks));
     f.model.Chip().Eeprom()[3] = 0x00;
-    Load(f, {0xDE, 0xAD, 0xBE, 0xEF}, 0x0010);
+    LoadEeprom(f, {0xDE, 0xAD, 0xBE, 0xEF}, 0x0010);
     f.form().BitBtn1.Trigger();
     EXPECT_TRUE(f.dialogs.messages.empty()) << blocks;
     const auto eeprom = f.model.Chip().Eeprom();
@@ -166,16 +144,13 @@ class EepromSizeTest : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(EepromSizeTest, ImageSizeLimits) {
   const SizeCase& c = GetParam();
   FormFixture f(Path(c.blocks));
-  if (c.bytes > 0) Load(f, Pattern(c.bytes));
-  Action& action = c.action == "WriteEeprom1" ? f.form().WriteEeprom1
-                   : c.action == "BitBtn1"    ? f.form().BitBtn1
-                                              : f.form().VerifuProgramEeprom1;
-  action.Trigger();
+  if (c.bytes > 0) LoadEeprom(f, Pattern(c.bytes));
+  EepromAction(f, c.action).Trigger();
   if (c.refusal.empty()) {
     EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages.front();
     EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
     ExpectEepromHolds(f, f.form1->EepromImage);
-    ExpectNoAddressPastTheEeprom(f);
+    ExpectNoAddressPast(f, 0x1FF);
     ExpectEndedCleanly(f);
   } else {
     EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{c.refusal});
@@ -223,14 +198,12 @@ TEST_P(EepromMismatchTest, TheFirstDifferenceIsShownAndTheCommandFails) {
   sim::SimOptions options = Path(GetParam().blocks);
   options.stuck_eeprom_cell = sim::StuckCell{0x005, 0x00};
   FormFixture f(options);
-  Load(f, {0x10, 0x11, 0x12, 0x13, 0x14, 0xA5, 0x16});
+  LoadEeprom(f, {0x10, 0x11, 0x12, 0x13, 0x14, 0xA5, 0x16});
   const std::string& action = GetParam().action;
   if (action == "VerifuProgramEeprom1") {
     std::copy_n(f.form1->EepromImage.Data.begin(), 7, f.model.Chip().Eeprom().begin());
-    f.form().VerifuProgramEeprom1.Trigger();
-  } else {
-    (action == "WriteEeprom1" ? f.form().WriteEeprom1 : f.form().BitBtn1).Trigger();
   }
+  EepromAction(f, action).Trigger();
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{"Writen Adress:  0005:A5\rRead : 00",
                                                           "Avr Zovi Verify Flash Error"}));
   EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kMismatch);
@@ -248,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, EepromMismatchTest,
 TEST(EepromVerify, ComparesTheWholeEepromWithFFPastTheImage) {
   FormFixture f;
   const std::vector<std::uint8_t> image{0x01, 0x02, 0x03};
-  Load(f, image);
+  LoadEeprom(f, image);
   std::copy(image.begin(), image.end(), f.model.Chip().Eeprom().begin());
   f.form().VerifuProgramEeprom1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty());
@@ -282,14 +255,9 @@ TEST(EepromVerify, SilentProgrammerIsReportedAtBothHandshakesAndThePortCloses) {
 TEST(EepromCommands, APortThatDoesNotOpenStopsEveryCommand) {
   for (const char* name : {"ReadEeprom1", "WriteEeprom1", "BitBtn1", "VerifuProgramEeprom1"}) {
     FormFixture f;
-    Load(f, Pattern(10));
+    LoadEeprom(f, Pattern(10));
     f.port->FailOpensWith(ENOENT);
-    const std::string action = name;
-    (action == "ReadEeprom1"    ? f.form().ReadEeprom1
-     : action == "WriteEeprom1" ? f.form().WriteEeprom1
-     : action == "BitBtn1"      ? f.form().BitBtn1
-                                : f.form().VerifuProgramEeprom1)
-        .Trigger();
+    EepromAction(f, name).Trigger();
     EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Port not Opened"}) << name;
     EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kPortNotOpened) << name;
     EXPECT_TRUE(f.model.ReceivedBytes().empty()) << name;
@@ -303,25 +271,18 @@ TEST(EepromCommands, EveryCommandEndsWithThePortClosed) {
       sim::SimOptions options = Path(blocks);
       options.unanswered_commands = "L";
       FormFixture f(options);
-      Load(f, Pattern(10));
-      const std::string action = name;
-      (action == "ReadEeprom1"    ? f.form().ReadEeprom1
-       : action == "WriteEeprom1" ? f.form().WriteEeprom1
-       : action == "BitBtn1"      ? f.form().BitBtn1
-                                  : f.form().VerifuProgramEeprom1)
-          .Trigger();
-      EXPECT_FALSE(f.port->Connected()) << name << " " << blocks;
-      EXPECT_TRUE(f.form().Form1.Enabled()) << name << " " << blocks;
+      LoadEeprom(f, Pattern(10));
+      EepromAction(f, name).Trigger();
+      SCOPED_TRACE(std::string(name) + (blocks ? " blocks" : " bytes"));
+      ExpectEndedCleanly(f);
     }
   }
 }
 
 // The verify follows a failed write, as it always did; the command fails with the write.
 TEST(EepromWrite, UnacknowledgedByteFailsTheWriteAndTheVerifyStillRuns) {
-  sim::SimOptions options;
-  options.unanswered_commands = "D";  // executed, never acknowledged
-  FormFixture f(options);
-  Load(f, {0x42, 0x43});
+  FormFixture f(Unanswered("D"));  // executed, never acknowledged
+  LoadEeprom(f, {0x42, 0x43});
   f.form().WriteEeprom1.Trigger();
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{"Avr Zovi Flash Write Error",
                                                           "Writen Adress:  0001:43\rRead : FF",
@@ -336,10 +297,8 @@ TEST(EepromWrite, UnacknowledgedByteFailsTheWriteAndTheVerifyStillRuns) {
 }
 
 TEST(EepromWrite, UnacknowledgedBlockFailsTheWrite) {
-  sim::SimOptions options;
-  options.unanswered_commands = "B";
-  FormFixture f(options);
-  Load(f, Pattern(300));
+  FormFixture f(Unanswered("B"));
+  LoadEeprom(f, Pattern(300));
   f.form().BitBtn1.Trigger();
   EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Write Error"});
   EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kProgrammer);
@@ -354,7 +313,7 @@ TEST(EepromWrite, BlockPathWaitsForTheChipToProgramEachBlock) {
   options.line_pacing = true;
   options.programming_delays = true;
   FormFixture f(options);
-  Load(f, Pattern(512));
+  LoadEeprom(f, Pattern(512));
   f.form().BitBtn1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages.front();
   ExpectEepromHolds(f, f.form1->EepromImage);
@@ -366,7 +325,7 @@ TEST(EepromWrite, AStopRequestEndsTheBytePathWithoutAVerifyAndSaysWhatIsWritten)
   options.programming_delays = true;
   FormFixture f(options);
   const auto image = Pattern(512);
-  Load(f, image);
+  LoadEeprom(f, image);
   // Without block support each handshake waits out its "b"; the writing starts after a second.
   f.loop.PostAfter(std::chrono::milliseconds(2000), [&] { f.form1->link().RequestStop(); });
   f.form().BitBtn1.Trigger();

@@ -2,25 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "protocol/Commands.h"
-#include "support/FormFixture.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
 
+using testing::ExpectEndedCleanly;
 using testing::FormFixture;
+using testing::Path;
+using testing::Unanswered;
 
 using isp::Bytes;
-
-sim::SimOptions WordPath() {
-  sim::SimOptions options;
-  options.block_support = false;
-  return options;
-}
 
 class FlashReadTest : public ::testing::TestWithParam<bool> {
  protected:
   bool BlockPath() const { return GetParam(); }
-  sim::SimOptions Options() const { return BlockPath() ? sim::SimOptions{} : WordPath(); }
+  sim::SimOptions Options() const { return Path(BlockPath()); }
 };
 
 TEST_P(FlashReadTest, ListsTheWholeFlashAndKeepsItsBytes) {
@@ -45,10 +42,7 @@ TEST_P(FlashReadTest, ListsTheWholeFlashAndKeepsItsBytes) {
   EXPECT_EQ(f.form().TForm2.ListBox1.ItemIndex(), 0);
   ASSERT_EQ(f.form1->flashReadBytes.size(), 8192u);
   EXPECT_TRUE(std::equal(flash.begin(), flash.end(), f.form1->flashReadBytes.begin()));
-  // The port ends closed, the windows enabled, the progress window closed.
-  EXPECT_FALSE(f.port->Connected());
-  EXPECT_TRUE(f.form().Form1.Enabled());
-  EXPECT_FALSE(f.form().TForm3.Visible());
+  ExpectEndedCleanly(f);
   EXPECT_EQ(f.form().TForm3.Caption(), "Read Falsh");
   EXPECT_EQ(f.Log().back(), "Live_ok");
 }
@@ -83,10 +77,7 @@ TEST(FlashRead, FailureAfterThreeBlocksKeepsTheirLinesAndClosesThePort) {
   f.form().ReadFlash1.Trigger();
   EXPECT_EQ(f.form().TForm2.ListBox1.Count(), 48);
   EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Read Error"});
-  EXPECT_FALSE(f.port->Connected()) << "the port is closed even though leaving failed";
-  EXPECT_TRUE(f.form().cbPort.Enabled());
-  EXPECT_TRUE(f.form().Form1.Enabled());
-  EXPECT_FALSE(f.form().TForm3.Visible());
+  ExpectEndedCleanly(f);  // the port closed even though leaving failed
 }
 
 TEST(FlashRead, PortThatDoesNotOpenSendsNothing) {
@@ -120,11 +111,7 @@ TEST(ChipErase, RefusedSendsNothing) {
 }
 
 TEST(ChipErase, UnansweredReportsTheErrorAndEndsClosed) {
-  FormFixture f([] {
-    sim::SimOptions options;
-    options.unanswered_commands = "e";
-    return options;
-  }());
+  FormFixture f(Unanswered("e"));
   f.dialogs.answers = {Answer::kYes};
   f.form().cbErase.Trigger();
   EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Erase Error"});

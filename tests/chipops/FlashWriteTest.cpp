@@ -4,35 +4,22 @@
 #include <map>
 
 #include "protocol/Commands.h"
-#include "support/FormFixture.h"
-#include "support/IntelHex.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
 
+using testing::ExpectEndedCleanly;
+using testing::ExpectFlashHolds;
+using testing::ExpectNoAddressPast;
 using testing::FormFixture;
 using testing::IntelHex;
+using testing::LoadFlash;
+using testing::Path;
 using testing::Pattern;
+using testing::Unanswered;
 
 using isp::Bytes;
-
-sim::SimOptions Path(bool blocks) {
-  sim::SimOptions options;
-  options.block_support = blocks;
-  return options;
-}
-
-void Load(FormFixture& f, const std::vector<std::uint8_t>& bytes, unsigned address = 0) {
-  ASSERT_TRUE(f.form1->FlashImage.LoadFromText(IntelHex(bytes, address)));
-}
-
-// The flash as the image says it should read: its bytes, 0xFF elsewhere.
-void ExpectFlashHolds(const FormFixture& f, const TCH_Hex& image) {
-  const auto flash = f.model.Chip().Flash();
-  for (int i = 0; i < 8192; ++i) {
-    ASSERT_EQ(flash[i], image.ByteAt(i + 1)) << "flash byte " << i;
-  }
-}
 
 class FlashWriteTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -42,24 +29,16 @@ class FlashWriteTest : public ::testing::TestWithParam<bool> {
 TEST_P(FlashWriteTest, WritesAndVerifiesAFullImage) {
   FormFixture f(Path(Blocks()));
   f.model.Chip().Flash()[5] = 0x00;  // erase comes first
-  Load(f, Pattern(8192));
+  LoadFlash(f, Pattern(8192));
   f.form().WriteFlash1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages.front();
   EXPECT_TRUE(f.dialogs.questions.empty());
   ExpectFlashHolds(f, f.form1->FlashImage);
-  EXPECT_FALSE(f.port->Connected());
-  EXPECT_TRUE(f.form().Form1.Enabled());
-  EXPECT_FALSE(f.form().TForm3.Visible());
+  ExpectEndedCleanly(f);
   EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
   EXPECT_EQ(f.form().Gauge1.Percent(), 100) << "the progress ends full";
   // Nothing past the last flash word was addressed.
-  for (const auto& command : f.model.ReceivedCommands()) {
-    if (command.size() == 3 && command[0] == 'A') {
-      EXPECT_LE(
-          (static_cast<std::uint8_t>(command[1]) << 8) | static_cast<std::uint8_t>(command[2]),
-          0x0FFF);
-    }
-  }
+  ExpectNoAddressPast(f, 0x0FFF);
 }
 
 TEST_P(FlashWriteTest, ImageWithAGapAndAnOffsetLandsAtItsAddresses) {
@@ -78,7 +57,7 @@ TEST_P(FlashWriteTest, ImageWithAGapAndAnOffsetLandsAtItsAddresses) {
 TEST_P(FlashWriteTest, EveryProgressPhaseEndsAtOneHundredPercent) {
   for (const std::size_t size : {std::size_t{100}, std::size_t{5000}, std::size_t{8192}}) {
     FormFixture f(Path(Blocks()));
-    Load(f, Pattern(size));
+    LoadFlash(f, Pattern(size));
     std::map<std::string, int> last_percent;  // by progress caption
     f.form().Gauge1.Changed.Connect(
         [&] { last_percent[f.form().TForm3.Caption()] = f.form().Gauge1.Percent(); });
@@ -95,7 +74,7 @@ TEST_P(FlashWriteTest, MismatchFailsWhetherAnsweredToGoOnOrToStop) {
     sim::SimOptions options = Path(Blocks());
     options.stuck_flash_cell = sim::StuckCell{0x0010, 0x00};
     FormFixture f(options);
-    Load(f, Pattern(100));
+    LoadFlash(f, Pattern(100));
     f.dialogs.answers = {go_on ? (Blocks() ? Answer::kRetry : Answer::kIgnore) : Answer::kAbort};
     f.form().WriteFlash1.Trigger();
     ASSERT_EQ(f.dialogs.questions.size(), 1u) << go_on;
@@ -114,8 +93,7 @@ TEST_P(FlashWriteTest, MismatchFailsWhetherAnsweredToGoOnOrToStop) {
     EXPECT_EQ(f.dialogs.messages, messages) << go_on;
     EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kMismatch) << go_on;
     EXPECT_EQ(f.form1->LastOutcome().address, 0x0010u) << go_on;
-    EXPECT_FALSE(f.port->Connected());
-    EXPECT_TRUE(f.form().Form1.Enabled());
+    ExpectEndedCleanly(f);
   }
 }
 
@@ -124,7 +102,7 @@ TEST_P(FlashWriteTest, SilenceDuringTheVerifyIsTheProgrammersFaultNotAMismatch) 
   sim::SimOptions options = Path(Blocks());
   options.unanswered_commands = Blocks() ? "g" : "R";
   FormFixture f(options);
-  Load(f, Pattern(100));
+  LoadFlash(f, Pattern(100));
   f.form().VerifuProgramFlash1.Trigger();
   EXPECT_TRUE(f.dialogs.questions.empty());
   EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kProgrammer);
@@ -136,7 +114,7 @@ TEST_P(FlashWriteTest, AStopRequestEndsTheWriteLeavesProgrammingModeAndSaysWhatI
   sim::SimOptions options = Path(Blocks());
   options.line_pacing = true;  // so the write takes long enough to be stopped midway
   FormFixture f(options);
-  Load(f, Pattern(8192));
+  LoadFlash(f, Pattern(8192));
   f.loop.PostAfter(std::chrono::milliseconds(700), [&] { f.form1->link().RequestStop(); });
   f.form().WriteFlash1.Trigger();
   const Outcome& outcome = f.form1->LastOutcome();
@@ -160,7 +138,7 @@ TEST_P(FlashWriteTest, AStopRequestEndsTheWriteLeavesProgrammingModeAndSaysWhatI
 TEST_P(FlashWriteTest, VerifyOnItsOwnComparesWithoutWriting) {
   FormFixture f(Path(Blocks()));
   const auto bytes = Pattern(300);
-  Load(f, bytes);
+  LoadFlash(f, bytes);
   std::copy(bytes.begin(), bytes.end(), f.model.Chip().Flash().begin());
   f.form().VerifuProgramFlash1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty());
@@ -202,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FlashWriteTest, ::testing::Bool(),
 
 TEST(FlashWrite, BlockPathSendsOnePageBlockPerThirtyTwoWordsOfTheImage) {
   FormFixture f(Path(true));
-  Load(f, Pattern(100));
+  LoadFlash(f, Pattern(100));
   f.form().WriteFlash1.Trigger();
   const auto commands = f.CommandsAfterHandshake();
   ASSERT_GE(commands.size(), 1 + 4 * 2u);
@@ -228,7 +206,7 @@ TEST(FlashWrite, BlockPathSendsOnePageBlockPerThirtyTwoWordsOfTheImage) {
 
 TEST(FlashWrite, WordPathWritesOneWordPerImageByteWithPageWritesAndAFinalOne) {
   FormFixture f(Path(false));
-  Load(f, Pattern(100));
+  LoadFlash(f, Pattern(100));
   f.form().WriteFlash1.Trigger();
   const auto commands = f.CommandsAfterHandshake();
   std::vector<std::string> page_writes;
@@ -258,6 +236,9 @@ struct SizeCase {
   bool verify_accepted;
   std::string reason = {};  // the refusal's detail
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FlashSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -265,7 +246,7 @@ TEST_P(FlashSizeTest, ImageSizeLimits) {
   const auto& c = GetParam();
   for (const bool write : {true, false}) {
     FormFixture f;
-    if (c.bytes > 0) Load(f, Pattern(c.bytes));
+    if (c.bytes > 0) LoadFlash(f, Pattern(c.bytes));
     if (write) {
       f.form().cbFlWr.Trigger();
     } else {
@@ -298,10 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FlashSizeTest,
                          [](const auto& info) { return info.param.name; });
 
 TEST(FlashWrite, EraseNotAcknowledgedStopsBeforeWriting) {
-  sim::SimOptions options;
-  options.unanswered_commands = "e";
-  FormFixture f(options);
-  Load(f, Pattern(10));
+  FormFixture f(Unanswered("e"));
+  LoadFlash(f, Pattern(10));
   f.form().WriteFlash1.Trigger();
   EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Erase Error"});
   EXPECT_FALSE(f.port->Connected());
@@ -309,15 +288,11 @@ TEST(FlashWrite, EraseNotAcknowledgedStopsBeforeWriting) {
 }
 
 TEST(FlashWrite, WriteFailureIsReportedAndThePortClosed) {
-  sim::SimOptions options;
-  options.unanswered_commands = "B";
-  FormFixture f(options);
-  Load(f, Pattern(10));
+  FormFixture f(Unanswered("B"));
+  LoadFlash(f, Pattern(10));
   f.form().WriteFlash1.Trigger();
   EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Write Error"});
-  EXPECT_FALSE(f.port->Connected());
-  EXPECT_TRUE(f.form().Form1.Enabled());
-  EXPECT_FALSE(f.form().TForm3.Visible());
+  ExpectEndedCleanly(f);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "image/CH_Hex.h"
 #include "image/IntelHexWriter.h"
+#include "image/TempFolder.h"
 #include "support/FormFixture.h"
 #include "support/IntelHex.h"
 
@@ -18,16 +21,7 @@ namespace fs = std::filesystem;
 
 class SaveChipReadTest : public ::testing::Test {
  protected:
-  SaveChipReadTest()
-      : dir(fs::temp_directory_path() / ("orovorirur-chipread-" + std::to_string(::getpid()))) {
-    fs::create_directories(dir);
-  }
-  ~SaveChipReadTest() override { fs::remove_all(dir); }
-  static std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  fs::path dir;
+  testing::TempFolder dir;
 };
 
 TEST_F(SaveChipReadTest, HexFilesReloadToTheSameBytesAndOtherNamesGetRawBytes) {
@@ -40,7 +34,7 @@ TEST_F(SaveChipReadTest, HexFilesReloadToTheSameBytesAndOtherNamesGetRawBytes) {
     EXPECT_EQ(image.Data, bytes) << name;
   }
   ASSERT_FALSE(SaveReadBytes(dir / "read.bin", bytes));
-  EXPECT_EQ(Contents(dir / "read.bin"), std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(testing::ReadAll(dir / "read.bin"), std::string(bytes.begin(), bytes.end()));
 }
 
 TEST_F(SaveChipReadTest, IntelHexTextHasSixteenByteRecordsAndAnEndRecord) {
@@ -58,9 +52,9 @@ TEST_F(SaveChipReadTest, MenuCommandAsksBeforeReplacingAndSaysWhenNothingWasRead
   f.dialogs.save_files = {target.string(), target.string()};
   f.dialogs.answers = {Answer::kNo, Answer::kYes};
   f.form().SaveFlashRead1.Trigger();
-  EXPECT_EQ(Contents(target), "keep me");
+  EXPECT_EQ(testing::ReadAll(target), "keep me");
   f.form().SaveFlashRead1.Trigger();
-  EXPECT_EQ(Contents(target).size(), 8192u);
+  EXPECT_EQ(testing::ReadAll(target).size(), 8192u);
   EXPECT_EQ(f.dialogs.save_requests.back().filter, kFlashReadFilter);
 }
 
@@ -81,7 +75,7 @@ TEST_F(SaveChipReadTest, EepromReadIsSavedAsTheEepromHoldsIt) {
   EXPECT_EQ(f.dialogs.save_requests.back().filter,
             "eep(*.eep)|*.eep|intel16(*.hex)|*.hex|bin(*.bin)|*.bin");
   EXPECT_EQ(f.dialogs.save_requests.back().filter_index, 1);
-  EXPECT_EQ(Contents(dir / "eeprom.bin"), std::string(eeprom.begin(), eeprom.end()));
+  EXPECT_EQ(testing::ReadAll(dir / "eeprom.bin"), std::string(eeprom.begin(), eeprom.end()));
   TCH_Hex image;
   ASSERT_FALSE(image.LoadFromFile(dir / "eeprom.eep"));
   EXPECT_EQ(image.Data, eeprom);

@@ -7,24 +7,20 @@
 
 #include "chipops/FuseOptions.h"
 #include "image/TempFolder.h"
-#include "support/FormFixture.h"
-#include "support/IntelHex.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
 
+using testing::Concat;
+using testing::ExpectEndedCleanly;
 using testing::FormFixture;
 using testing::IntelHex;
+using testing::kHandshake;
+using testing::Path;
 using testing::Pattern;
 using testing::TempFolder;
-
-const std::vector<std::string> kConnect{"S", "a", "b", "V", "TA", "P"};
-
-std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using testing::Unanswered;
 
 // What a command asks the programmer to do; empty for an address command, which belongs to the
 // transfer around it.
@@ -94,14 +90,15 @@ struct ConfigBytes {
   std::uint8_t low = 0xE1, high = 0xD9, lock = 0xFF;  // as shipped
 };
 
+const std::vector<std::string> kBlocksFlash =
+    Concat({kHandshake, {"e", "write flash blocks", "read flash blocks"}});
+const std::vector<std::string> kWordsFlash =
+    Concat({kHandshake, {"e", "write flash words", "read flash words"}});
+// The EEPROM written on the byte path, then verified; each connects and leaves by itself.
+const std::vector<std::string> kEepromWriteAndVerify =
+    Concat({kHandshake, {"write eeprom bytes", "L"}, kHandshake, {"read eeprom bytes", "L"}});
 const std::vector<std::string> kFuseWrite{"write low fuse", "write high fuse", "read low fuse",
                                           "read high fuse", "write lock",      "read lock"};
-
-sim::SimOptions Path(bool blocks) {
-  sim::SimOptions options;
-  options.block_support = blocks;
-  return options;
-}
 
 // A Write All whose file choices are answered with these images.
 class WriteAllRun {
@@ -137,15 +134,6 @@ class WriteAllRun {
   std::vector<std::uint8_t> flash, eeprom;
   std::filesystem::path flash_file, eeprom_file;
 };
-
-void ExpectEndedCleanly(FormFixture& f) {
-  EXPECT_FALSE(f.port->Connected());
-  EXPECT_TRUE(f.form().cbPort.Enabled());
-  EXPECT_TRUE(f.form().Form1.Enabled());
-  EXPECT_TRUE(f.form().TForm3.Enabled());
-  EXPECT_FALSE(f.form().TForm3.Visible());
-  EXPECT_FALSE(f.form1->CommandRunning());
-}
 
 // ---- The order of the steps
 
@@ -193,40 +181,13 @@ TEST_P(WriteAllOrder, RunsTheStepsInOrderAndEndsWithWriteAllOk) {
 // with the port closed, so no last "L" goes out.
 INSTANTIATE_TEST_SUITE_P(
     Paths, WriteAllOrder,
-    ::testing::Values(OrderCase{"BlocksNo", true, false,
-                                Concat({kConnect,
-                                        {"e", "write flash blocks", "read flash blocks"},
-                                        kConnect,
-                                        {"write eeprom bytes", "L"},
-                                        kConnect,
-                                        {"read eeprom bytes", "L", "L"}})},
-                      OrderCase{"BlocksYes", true, true,
-                                Concat({kConnect,
-                                        {"e", "write flash blocks", "read flash blocks"},
-                                        kConnect,
-                                        {"write eeprom bytes", "L"},
-                                        kConnect,
-                                        {"read eeprom bytes", "L"},
-                                        kConnect,
-                                        kFuseWrite,
-                                        {"L"}})},
-                      OrderCase{"WordsNo", false, false,
-                                Concat({kConnect,
-                                        {"e", "write flash words", "read flash words"},
-                                        kConnect,
-                                        {"write eeprom bytes", "L"},
-                                        kConnect,
-                                        {"read eeprom bytes", "L", "L"}})},
-                      OrderCase{"WordsYes", false, true,
-                                Concat({kConnect,
-                                        {"e", "write flash words", "read flash words"},
-                                        kConnect,
-                                        {"write eeprom bytes", "L"},
-                                        kConnect,
-                                        {"read eeprom bytes", "L"},
-                                        kConnect,
-                                        kFuseWrite,
-                                        {"L"}})}),
+    ::testing::Values(
+        OrderCase{"BlocksNo", true, false, Concat({kBlocksFlash, kEepromWriteAndVerify, {"L"}})},
+        OrderCase{"BlocksYes", true, true,
+                  Concat({kBlocksFlash, kEepromWriteAndVerify, kHandshake, kFuseWrite, {"L"}})},
+        OrderCase{"WordsNo", false, false, Concat({kWordsFlash, kEepromWriteAndVerify, {"L"}})},
+        OrderCase{"WordsYes", false, true,
+                  Concat({kWordsFlash, kEepromWriteAndVerify, kHandshake, kFuseWrite, {"L"}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ReadAllOrder : public ::testing::TestWithParam<bool> {};
@@ -246,7 +207,7 @@ TEST_P(ReadAllOrder, ReadsEverythingInOrderAndKeepsTheReads) {
   EXPECT_TRUE(f.form1->LastOutcome().Succeeded()) << f.form1->LastOutcome().step;
   EXPECT_EQ(
       Steps(f.model),
-      Concat({kConnect,
+      Concat({kHandshake,
               {"s", "read calibration", "read lock", "read low fuse", "read high fuse",
                blocks ? "read flash blocks" : "read flash words", "read eeprom bytes", "L"}}));
   EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Read All ok !"});
@@ -324,11 +285,6 @@ TEST_P(WriteAllStops, StopsWithItsMessageAndTheStepNamedAndThePortClosed) {
   ExpectEndedCleanly(run.f);
 }
 
-const std::vector<std::string> kBlocksFlash =
-    Concat({kConnect, {"e", "write flash blocks", "read flash blocks"}});
-const std::vector<std::string> kWordsFlash =
-    Concat({kConnect, {"e", "write flash words", "read flash words"}});
-
 INSTANTIATE_TEST_SUITE_P(
     Stops, WriteAllStops,
     ::testing::Values(
@@ -359,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Avr Zovi Flash Erase Error"},
                  OutcomeKind::kProgrammer,
                  "erase",
-                 Concat({kConnect, {"e"}})},
+                 Concat({kHandshake, {"e"}})},
         StopCase{"BlockWriteUnanswered",
                  true,
                  With(true, [](sim::SimOptions& o) { o.unanswered_commands = "B"; }),
@@ -368,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Avr Zovi Flash Write Error"},
                  OutcomeKind::kProgrammer,
                  "flash write",
-                 Concat({kConnect, {"e", "write flash blocks", "L"}})},
+                 Concat({kHandshake, {"e", "write flash blocks", "L"}})},
         // Leaving fails too: the port closes all the same and the failure is told.
         StopCase{"BlockWriteAndLeaveUnanswered",
                  true,
@@ -378,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Avr Zovi Flash Write Error"},
                  OutcomeKind::kProgrammer,
                  "flash write",
-                 Concat({kConnect, {"e", "write flash blocks", "L"}})},
+                 Concat({kHandshake, {"e", "write flash blocks", "L"}})},
         StopCase{"BlockVerifyDiffers",
                  true,
                  With(true,
@@ -400,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Write Flash Error"},
                  OutcomeKind::kProgrammer,
                  "flash write",
-                 Concat({kConnect, {"e", "write flash words"}})},
+                 Concat({kHandshake, {"e", "write flash words"}})},
         StopCase{"BlocksEepromFileCancelled",
                  true,
                  {},
@@ -559,9 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Read All
 
 TEST(ReadAll, AFlashReadThatFailsPartWayIsToldAtTheEndAndNotKept) {
-  sim::SimOptions options;
-  options.unanswered_commands = "g";
-  FormFixture f(options);
+  FormFixture f(Unanswered("g"));
   f.form1->flashReadBytes = {1, 2, 3};
   f.form().ReadAll1.Trigger();
   const Outcome& outcome = f.form1->LastOutcome();
@@ -583,7 +537,7 @@ TEST(ReadAll, ALockByteOfZeroShowsChipLockedReadsNothingMoreAndClosesThePort) {
   EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer);
   EXPECT_EQ(outcome.step, "lock byte read");
   EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Chip Locked ?"});
-  EXPECT_EQ(Steps(f.model), Concat({kConnect, {"s", "read calibration", "read lock", "L"}}));
+  EXPECT_EQ(Steps(f.model), Concat({kHandshake, {"s", "read calibration", "read lock", "L"}}));
   ExpectEndedCleanly(f);
 }
 
@@ -601,9 +555,7 @@ TEST(ReadAll, AProgrammerThatDoesNotConnectShowsChipResetError) {
 
 // A wrong signature is told, the reads go on, and the end says it again.
 TEST(ReadAll, AWrongSignatureIsToldAgainAtTheEnd) {
-  sim::SimOptions options;
-  options.unanswered_commands = "s";
-  FormFixture f(options);
+  FormFixture f(Unanswered("s"));
   f.form().ReadAll1.Trigger();
   EXPECT_EQ(f.form1->LastOutcome().step, "signature read");
   EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{"Avr Isp Error", "Avr Isp Error"}));
@@ -630,7 +582,7 @@ TEST(WholeChip, AStopRequestEndsTheSequenceLeavingProgrammingModeAndClosingThePo
     EXPECT_EQ(outcome.step, "eeprom write");
     EXPECT_TRUE(run.f.dialogs.questions.empty());
     EXPECT_EQ(Steps(run.f.model),
-              Concat({kBlocksFlash, kConnect, {"write eeprom bytes", "L", "L"}}));
+              Concat({kBlocksFlash, kHandshake, {"write eeprom bytes", "L", "L"}}));
     EXPECT_FALSE(run.f.model.ProgrammingMode());
     ExpectEndedCleanly(run.f);
   }

@@ -7,13 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/CliProcess.h"
-#include "cli/MemoryImages.h"
-#include "sim/SimProcess.h"
+#include "cli/CliSimFixture.h"
 #include "sim/model/ScopeWave.h"
 #include "support/IntelHex.h"
 
@@ -21,14 +18,8 @@ namespace orovorirur::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using sim::testing::SimProcess;
 using namespace testing;
 
-const fs::path kFixtures = OROVORIRUR_AVR_FIXTURE_DIR;
-
-std::string ProgramFlash() {
-  return FlashHolding(FileBytes(kFixtures / "blinker.flash.bin"));
-}
 std::string ErasedFlash() {
   return std::string(kFlashSize, '\xFF');
 }
@@ -47,23 +38,10 @@ std::string ErasedFlash() {
   return ::testing::AssertionSuccess();
 }
 
-std::string Describe(const CliRun& run) {
-  return "exit " + std::to_string(run.status) + (run.timed_out ? " (timed out)" : "") +
-         "\n--- stdout\n" + run.out.substr(0, 2000) + "\n--- stderr\n" + run.err;
-}
-
-class CliAgainstSim : public ::testing::Test {
+class CliAgainstSim : public CliSimTest {
  protected:
   void SetUp() override {
-    if (!fs::exists(kFixtures / "blinker.hex")) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '-';
-    }
-    dir_ = fs::temp_directory_path() / ("orovorirur-cli-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "state");
+    if (!HaveAvrFixtures()) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
     WriteFile(dir_ / "notes.txt", "Not a hex file.\n");
     // The program placed past the end of the flash.
     const std::string program = FileBytes(kFixtures / "blinker.flash.bin");
@@ -81,53 +59,7 @@ class CliAgainstSim : public ::testing::Test {
     WriteFile(dir_ / "full.hex", ::orovorirur::testing::IntelHex(pattern, 0));
     full_flash_.assign(pattern.begin(), pattern.end());
   }
-  void TearDown() override {
-    sim_.reset();
-    std::error_code ignored;
-    if (dir_.empty() || HasFailure()) return;
-    fs::remove_all(dir_, ignored);
-    fs::remove(dir_.parent_path(), ignored);  // only once the last test of this run is gone
-  }
 
-  // Starts the simulated programmer with its memories in dir_/state.
-  void StartSim(std::vector<std::string> args) {
-    args.insert(args.end(), {"--state", (dir_ / "state").string()});
-    sim_.emplace(args);
-    ASSERT_FALSE(sim_->DevicePath().empty()) << "orovorirur-sim did not start";
-  }
-  // Ends the simulator, which saves its memories, and returns its flash.
-  std::string StopSimAndReadFlash() {
-    sim_->Signal(SIGTERM);
-    EXPECT_EQ(sim_->WaitExit(), 0);
-    return FileBytes(dir_ / "state" / "flash.bin");
-  }
-  // "{sim}", "{dir}" and "{hex}" in arguments stand for the device, the test's folder and the
-  // fixture program.
-  std::string Expand(std::string arg) const {
-    const std::pair<std::string, std::string> names[] = {
-        {"{sim}", sim_ ? sim_->DevicePath() : std::string()},
-        {"{dir}", dir_.string()},
-        {"{hex}", (kFixtures / "blinker.hex").string()}};
-    for (const auto& [name, value] : names) {
-      if (const auto at = arg.find(name); at != std::string::npos)
-        arg.replace(at, name.size(), value);
-    }
-    return arg;
-  }
-  // Runs the program; `--port {sim}` first unless the arguments name a port.
-  CliRun Cli(const std::vector<std::string>& args) {
-    std::vector<std::string> expanded;
-    if (std::find(args.begin(), args.end(), "--port") == args.end()) {
-      expanded = {"--port", Expand("{sim}")};
-    }
-    for (const auto& arg : args) expanded.push_back(Expand(arg));
-    CliRun run = RunCli(expanded);
-    EXPECT_FALSE(run.timed_out) << Describe(run);
-    return run;
-  }
-
-  fs::path dir_;
-  std::optional<SimProcess> sim_;
   std::string full_flash_;  // what full.hex holds
 };
 
@@ -163,8 +95,8 @@ TEST_P(RoundTrip, WritesTheFixtureAndReadsItBackAtItsAddresses) {
   } else {
     read_back = FileBytes(dir_ / c.output);
   }
-  EXPECT_TRUE(SameFlash(read_back, ProgramFlash())) << "read back";
-  EXPECT_TRUE(SameFlash(StopSimAndReadFlash(), ProgramFlash())) << "the simulated chip";
+  EXPECT_TRUE(SameFlash(read_back, FixtureFlash())) << "read back";
+  EXPECT_TRUE(SameFlash(StopSimAndRead("flash.bin"), FixtureFlash())) << "the simulated chip";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,15 +128,15 @@ class ProgrammedChip : public CliAgainstSim,
 
 TEST_P(ProgrammedChip, AnswersAndLeavesTheChipAsExpected) {
   const ProgrammedChipCase& c = GetParam();
-  WriteFile(dir_ / "state" / "flash.bin", ProgramFlash());
+  WriteFile(dir_ / "state" / "flash.bin", FixtureFlash());
   WriteFile(dir_ / "old.bin", "old");
   StartSim(c.sim_args);
   const CliRun run = Cli(c.args);
   EXPECT_EQ(run.status, c.status) << Describe(run);
   EXPECT_NE(run.err.find(c.stderr_has), std::string::npos) << Describe(run);
-  EXPECT_EQ(FileBytes(dir_ / "old.bin"), c.output_replaced ? ProgramFlash() : "old");
-  EXPECT_TRUE(SameFlash(StopSimAndReadFlash(),
-                        c.flash_after == Flash::kProgram ? ProgramFlash() : ErasedFlash()));
+  EXPECT_EQ(FileBytes(dir_ / "old.bin"), c.output_replaced ? FixtureFlash() : "old");
+  EXPECT_TRUE(SameFlash(StopSimAndRead("flash.bin"),
+                        c.flash_after == Flash::kProgram ? FixtureFlash() : ErasedFlash()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,27 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Failures: exit status and the program's own words on stderr.
 
-struct FailureCase {
-  const char* name;
-  std::vector<std::string> sim_args;
-  std::vector<std::string> args;
-  int status;
-  std::vector<std::string> stderr_has;
-};
-void PrintTo(const FailureCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class Failure : public CliAgainstSim, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(Failure, EndsWithItsExitStatusAndSaysWhy) {
-  const FailureCase& c = GetParam();
-  StartSim(c.sim_args);
-  const CliRun run = Cli(c.args);
-  EXPECT_EQ(run.status, c.status) << Describe(run);
-  for (const std::string& text : c.stderr_has) {
-    EXPECT_NE(run.err.find(Expand(text)), std::string::npos) << text << "\n" << Describe(run);
-  }
+  RunFailure(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -393,7 +308,7 @@ TEST_F(CliAgainstSim, ABootLoaderLinkedHighIsWrittenAtItsAddress) {
   const std::string boot = FileBytes(kFixtures / "bootloader.flash.bin");
   std::string expected = ErasedFlash();
   expected.replace(0x1800, boot.size(), boot);
-  EXPECT_TRUE(SameFlash(StopSimAndReadFlash(), expected));
+  EXPECT_TRUE(SameFlash(StopSimAndRead("flash.bin"), expected));
 }
 
 // Ctrl+C: the write stops at its next transaction, the programmer leaves programming mode, the
@@ -417,7 +332,7 @@ TEST_F(CliAgainstSim, CtrlCStopsTheWriteCleanlyAndSaysWhatTheChipHolds) {
   EXPECT_EQ(Cli({"info"}).status, 0);
   std::string expected = ErasedFlash();
   expected.replace(0, last + 1, full_flash_.substr(0, last + 1));
-  EXPECT_TRUE(SameFlash(StopSimAndReadFlash(), expected));
+  EXPECT_TRUE(SameFlash(StopSimAndRead("flash.bin"), expected));
 }
 
 TEST_F(CliAgainstSim, ASecondCtrlCEndsTheProgramAtOnce) {

@@ -2,30 +2,15 @@
 // bytes the simulated chip holds afterwards, the exit status and the words on each stream.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <csignal>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/CliProcess.h"
-#include "cli/MemoryImages.h"
-#include "sim/SimProcess.h"
+#include "cli/CliSimFixture.h"
 
 namespace orovorirur::cli {
 namespace {
 
-namespace fs = std::filesystem;
-using sim::testing::SimProcess;
 using namespace testing;
-
-std::string Fuses(const char* low, const char* high, const char* lock) {
-  return std::string("lfuse=") + low + "\nhfuse=" + high + "\nlock=" + lock + "\n";
-}
-
-const std::string kFactory = Fuses("0xE1", "0xD9", "0xFF");
 
 struct FuseCase {
   const char* name;
@@ -41,43 +26,13 @@ void PrintTo(const FuseCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class CliFuses : public ::testing::TestWithParam<FuseCase> {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orovorirur-cli-fuses-" + std::to_string(::getpid())) /
-           GetParam().name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "state");
-  }
-  void TearDown() override {
-    sim_.reset();
-    std::error_code ignored;
-    if (HasFailure()) return;
-    fs::remove_all(dir_, ignored);
-    fs::remove(dir_.parent_path(), ignored);  // only once the last test of this run is gone
-  }
-
-  fs::path dir_;
-  std::optional<SimProcess> sim_;
-};
-
-std::string Describe(const CliRun& run) {
-  return "exit " + std::to_string(run.status) + (run.timed_out ? " (timed out)" : "") +
-         "\n--- stdout\n" + run.out + "\n--- stderr\n" + run.err;
-}
+class CliFuses : public CliSimTest, public ::testing::WithParamInterface<FuseCase> {};
 
 TEST_P(CliFuses, EndsAsExpectedAndLeavesTheChipsBytes) {
   const FuseCase& c = GetParam();
   WriteFile(dir_ / "state" / "fuses.txt", c.fuses_before);
-  std::vector<std::string> sim_args = c.sim_args;
-  sim_args.insert(sim_args.end(), {"--state", (dir_ / "state").string()});
-  sim_.emplace(sim_args);
-  ASSERT_FALSE(sim_->DevicePath().empty()) << "orovorirur-sim did not start";
-
-  std::vector<std::string> args{"--port", sim_->DevicePath()};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const CliRun run = RunCli(args);
-  EXPECT_FALSE(run.timed_out);
+  StartSim(c.sim_args);
+  const CliRun run = Cli(c.args);
   EXPECT_EQ(run.status, c.status) << Describe(run);
   for (const std::string& text : c.out_has) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << Describe(run);
@@ -86,11 +41,10 @@ TEST_P(CliFuses, EndsAsExpectedAndLeavesTheChipsBytes) {
     EXPECT_NE(run.err.find(text), std::string::npos) << text << "\n" << Describe(run);
   }
   // A refusal never reaches the programmer.
-  if (c.status == 2) EXPECT_EQ(run.out, "") << Describe(run);
-
-  sim_->Signal(SIGTERM);
-  EXPECT_EQ(sim_->WaitExit(), 0);
-  EXPECT_EQ(FileBytes(dir_ / "state" / "fuses.txt"), c.fuses_after);
+  if (c.status == 2) {
+    EXPECT_EQ(run.out, "") << Describe(run);
+  }
+  EXPECT_EQ(StopSimAndRead("fuses.txt"), c.fuses_after);
 }
 
 const std::string kFuseWriteHeading = "Avr Zovi FuseWrite  Error\n";
@@ -119,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"wrote and read back low fuse 0xA4, high fuse 0xD1, lock 0xFF in "},
                  Fuses("0xA4", "0xD1", "0xFF")},
         FuseCase{"DecimalLowFuse",
-                 kFactory,
+                 kFactoryFuses,
                  {},
                  {"write-fuses", "--low", "228"},
                  0,
@@ -135,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  Fuses("0xE4", "0xD9", "0xFC")},
         FuseCase{"AnExternalClockIsWrittenWithAWarning",
-                 kFactory,
+                 kFactoryFuses,
                  {},
                  {"write-fuses", "--low", "0xE0"},
                  0,
@@ -144,23 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "clock"},
                  Fuses("0xE0", "0xD9", "0xFF")},
         FuseCase{"RstdisRefused",
-                 kFactory,
+                 kFactoryFuses,
                  {},
                  {"write-fuses", "--low", "0xE4", "--high", "0x59"},
                  2,
                  {},
                  {"--high 0x59 programs RSTDIS (bit 7 = 0)", "--force"},
-                 kFactory},
+                 kFactoryFuses},
         FuseCase{"SpienRefused",
-                 kFactory,
+                 kFactoryFuses,
                  {},
                  {"write-fuses", "--high", "0xF9"},
                  2,
                  {},
                  {"--high 0xF9 unprograms SPIEN (bit 5 = 1)"},
-                 kFactory},
+                 kFactoryFuses},
         FuseCase{"RstdisForced",
-                 kFactory,
+                 kFactoryFuses,
                  {},
                  {"write-fuses", "--high", "0x59", "--force"},
                  0,
@@ -168,14 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  Fuses("0xE1", "0x59", "0xFF")},
         FuseCase{"LockTopBitsRefused",
-                 kFactory,
+                 kFactoryFuses,
                  {},
                  {"write-fuses", "--lock", "0x3F"},
                  2,
                  {},
                  {"--lock 0x3F: bits 7..6 must be 11"},
-                 kFactory},
-        FuseCase{"NotAByte", kFactory, {}, {"write-fuses", "--low", "0x100"}, 2, {}, {}, kFactory},
+                 kFactoryFuses},
+        FuseCase{"NotAByte",
+                 kFactoryFuses,
+                 {},
+                 {"write-fuses", "--low", "0x100"},
+                 2,
+                 {},
+                 {},
+                 kFactoryFuses},
         // LB1 programmed: the chip keeps its fuses.
         FuseCase{"ALockedChipReadsBackOtherFuses",
                  Fuses("0xE1", "0xD9", "0xFC"),
@@ -188,38 +149,38 @@ INSTANTIATE_TEST_SUITE_P(
                   "fuse write failed: the low fuse reads back 0xE1, not 0xE4"},
                  Fuses("0xE1", "0xD9", "0xFC")},
         FuseCase{"SilentChip",
-                 kFactory,
+                 kFactoryFuses,
                  {"--unanswered", "."},
                  {"read-fuses"},
                  4,
                  {"Live_ok\n"},
                  {"Chip Locked ?\n", "did not answer the lock byte read"},
-                 kFactory},
+                 kFactoryFuses},
         FuseCase{"LockByteOfZero",
-                 kFactory,
+                 kFactoryFuses,
                  {"--instruction-reply", "58,00=00,0D"},
                  {"read-fuses"},
                  4,
                  {"Lock_ok\n00000000\nLive_ok\n"},
                  {"Chip Locked ?\n", "the lock byte reads 0x00"},
-                 kFactory},
+                 kFactoryFuses},
         FuseCase{"NothingIsWrittenToASilentChip",
-                 kFactory,
+                 kFactoryFuses,
                  {"--unanswered", "."},
                  {"write-fuses", "--low", "0xE4"},
                  4,
                  {},
                  {"Chip Locked ?\n"},
-                 kFactory},
+                 kFactoryFuses},
         FuseCase{"WritesNotAcknowledged",
-                 kFactory,
+                 kFactoryFuses,
                  {"--instruction-reply", "AC,A0=00,0D,0D"},
                  {"write-fuses", "--high", "0xD1"},
                  4,
                  {},
                  {kFuseWriteHeading + "Avr Zovi FuseWrite Error\n",
                   "did not acknowledge the low fuse write"},
-                 kFactory}),
+                 kFactoryFuses}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

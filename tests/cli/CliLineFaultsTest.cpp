@@ -3,30 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "cli/CliProcess.h"
-#include "cli/MemoryImages.h"
-#include "sim/SimProcess.h"
+#include "cli/CliSimFixture.h"
 
 namespace orovorirur::cli {
 namespace {
 
-namespace fs = std::filesystem;
 using sim::testing::SimProcess;
 using namespace testing;
-
-const fs::path kFixtures = OROVORIRUR_AVR_FIXTURE_DIR;
-
-std::string Describe(const CliRun& run) {
-  return "exit " + std::to_string(run.status) + (run.timed_out ? " (timed out)" : "") +
-         "\n--- stdout\n" + run.out.substr(0, 2000) + "\n--- stderr\n" + run.err;
-}
 
 struct HangUpCase {
   const char* name;
@@ -42,16 +30,12 @@ class HangUp : public ::testing::TestWithParam<HangUpCase> {};
 // The device goes away mid-command: the command ends within its time-outs with the device
 // named, the port closed, and no busy loop while it waits.
 TEST_P(HangUp, EndsSayingTheDeviceWentAway) {
-  if (!fs::exists(kFixtures / "blinker.hex")) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
+  if (!HaveAvrFixtures()) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
   const HangUpCase& c = GetParam();
   SimProcess sim({"--hang-up-after", std::to_string(c.bytes)});
   ASSERT_FALSE(sim.DevicePath().empty());
   std::vector<std::string> args = {"--port", sim.DevicePath(), "--yes"};
-  for (std::string arg : c.args) {
-    if (arg == "{hex}") arg = (kFixtures / "blinker.hex").string();
-    if (arg == "{eep}") arg = (kFixtures / "blinker.eep.hex").string();
-    args.push_back(arg);
-  }
+  for (const std::string& arg : c.args) args.push_back(ExpandFixtures(arg));
   const auto started = std::chrono::steady_clock::now();
   const CliRun run = RunCli(args, std::chrono::seconds(60));
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -81,18 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A second program, on the command line or in the window (the same port code), is refused with
 // the port's reason while the first writes; the first finishes unharmed.
-TEST(TwoPrograms, TheSecondIsRefusedAndTheFirstFinishes) {
-  if (!fs::exists(kFixtures / "blinker.hex")) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
-  const fs::path state =
-      fs::temp_directory_path() / ("orovorirur-two-" + std::to_string(::getpid()));
-  fs::create_directories(state);
-  std::optional<SimProcess> sim;
-  sim.emplace(
-      std::vector<std::string>{"--realtime", "--no-block-support", "--state", state.string()});
-  const std::string device = sim->DevicePath();
+class TwoPrograms : public CliSimTest {};
+
+TEST_F(TwoPrograms, TheSecondIsRefusedAndTheFirstFinishes) {
+  if (!HaveAvrFixtures()) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
+  StartSim({"--realtime", "--no-block-support"});
+  const std::string device = sim_->DevicePath();
   std::optional<CliRun> first;
   std::thread writer([&] {
-    first = RunCli({"--port", device, "write-flash", (kFixtures / "blinker.hex").string()});
+    first = RunCli({"--port", device, "write-flash", ExpandFixtures("{hex}")});
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   const CliRun second = RunCli({"--port", device, "info"});
@@ -102,11 +83,7 @@ TEST(TwoPrograms, TheSecondIsRefusedAndTheFirstFinishes) {
       << Describe(second);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->status, 0) << Describe(*first);
-  sim->Signal(SIGTERM);
-  EXPECT_EQ(sim->WaitExit(), 0);
-  const std::string flash = FileBytes(state / "flash.bin");
-  EXPECT_EQ(flash, FlashHolding(FileBytes(kFixtures / "blinker.flash.bin")));
-  fs::remove_all(state);
+  EXPECT_EQ(StopSimAndRead("flash.bin"), FixtureFlash());
 }
 
 }  // namespace

@@ -3,77 +3,33 @@
 // anything reaches the programmer.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-#include <optional>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "cli/CliProcess.h"
-#include "cli/MemoryImages.h"
-#include "sim/SimProcess.h"
+#include "cli/CliSimFixture.h"
+#include "support/IntelHex.h"
 
 namespace orovorirur::cli {
 namespace {
 
-namespace fs = std::filesystem;
-using sim::testing::SimProcess;
 using namespace testing;
-
-std::string Describe(const CliRun& run) {
-  return "exit " + std::to_string(run.status) + (run.timed_out ? " (timed out)" : "") +
-         "\n--- stdout\n" + run.out.substr(0, 2000) + "\n--- stderr\n" + run.err;
-}
 
 // `count` bytes of a pattern.
 std::string Pattern(std::size_t count, unsigned seed) {
-  std::string bytes(count, '\0');
-  for (auto& byte : bytes) byte = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
-  return bytes;
+  const std::vector<std::uint8_t> bytes = ::orovorirur::testing::Pattern(count, seed);
+  return {bytes.begin(), bytes.end()};
 }
 
-class CliSerialEeprom : public ::testing::Test {
+class CliSerialEeprom : public CliSimTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("orovorirur-cli-24c-" + std::to_string(::getpid())) /
-           info->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "state");
-  }
-  void TearDown() override {
-    sim_.reset();
-    std::error_code ignored;
-    if (HasFailure()) return;
-    fs::remove_all(dir_, ignored);
-    fs::remove(dir_.parent_path(), ignored);
-  }
-
   // orovorirur-sim with the 24Cxx of `size` ("01" ... "16") and its memories in dir_/state.
   void StartSim(const std::string& size, std::vector<std::string> args = {}) {
-    args.insert(args.end(), {"--24c", size, "--state", (dir_ / "state").string()});
-    sim_.emplace(args);
-    ASSERT_FALSE(sim_->DevicePath().empty()) << "orovorirur-sim did not start";
-  }
-  // Ends the simulator, which saves its memories; the file of one of them.
-  std::string StopSimAndRead(const char* file) {
-    sim_->Signal(SIGTERM);
-    EXPECT_EQ(sim_->WaitExit(), 0);
-    return StateFile(file);
-  }
-  std::string StateFile(const char* file) const { return FileBytes(dir_ / "state" / file); }
-  CliRun Cli(std::vector<std::string> args) {
-    if (std::find(args.begin(), args.end(), "--port") == args.end()) {
-      args.insert(args.begin(), {"--port", sim_->DevicePath()});
-    }
-    CliRun run = RunCli(args);
-    EXPECT_FALSE(run.timed_out) << Describe(run);
-    return run;
+    args.insert(args.end(), {"--24c", size});
+    CliSimTest::StartSim(std::move(args));
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
-  std::optional<SimProcess> sim_;
 };
 
 // A raw file written to a 24C02, read back raw and as Intel HEX, and what the chip kept.
@@ -135,7 +91,7 @@ TEST_P(RefusedForTheChip, EndsWithUsageAndTouchesNothing) {
   EXPECT_NE(run.err.find(c.stderr_has), std::string::npos) << Describe(run);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(StopSimAndRead("flash.bin"), Pattern(8192, 1));
-  EXPECT_EQ(StateFile("24cxx.bin"), std::string(2048, '\xFF'));
+  EXPECT_EQ(State("24cxx.bin"), std::string(2048, '\xFF'));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,106 +3,26 @@
 // commands end early.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <csignal>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/CliProcess.h"
-#include "cli/MemoryImages.h"
-#include "sim/SimProcess.h"
+#include "cli/CliSimFixture.h"
 
 namespace orovorirur::cli {
 namespace {
 
-namespace fs = std::filesystem;
-using sim::testing::SimProcess;
 using namespace testing;
 
-const fs::path kFixtures = OROVORIRUR_AVR_FIXTURE_DIR;
-
-std::string Fuses(const char* low, const char* high, const char* lock) {
-  return std::string("lfuse=") + low + "\nhfuse=" + high + "\nlock=" + lock + "\n";
-}
-const std::string kFactory = Fuses("0xE1", "0xD9", "0xFF");
-
-std::string Describe(const CliRun& run) {
-  return "exit " + std::to_string(run.status) + (run.timed_out ? " (timed out)" : "") +
-         "\n--- stdout\n" + run.out.substr(0, 3000) + "\n--- stderr\n" + run.err;
-}
-
-bool Has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
-
-class CliWholeChip : public ::testing::Test {
+class CliWholeChip : public CliSimTest {
  protected:
   void SetUp() override {
-    if (!fs::exists(kFixtures / "blinker.eep.hex")) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    dir_ = fs::temp_directory_path() / ("orovorirur-cli-all-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "state");
+    if (!HaveAvrFixtures()) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
     // Something else was on the chip before.
     WriteFile(dir_ / "state" / "flash.bin", std::string(kFlashSize, '\x11'));
-    WriteFile(dir_ / "state" / "eeprom.bin", std::string(512, '\x22'));
-    WriteFile(dir_ / "state" / "fuses.txt", kFactory);
+    WriteFile(dir_ / "state" / "eeprom.bin", std::string(kEepromSize, '\x22'));
+    WriteFile(dir_ / "state" / "fuses.txt", kFactoryFuses);
   }
-  void TearDown() override {
-    sim_.reset();
-    std::error_code ignored;
-    if (dir_.empty() || HasFailure()) return;
-    fs::remove_all(dir_, ignored);
-    fs::remove(dir_.parent_path(), ignored);
-  }
-
-  void StartSim(std::vector<std::string> args = {}) {
-    args.insert(args.end(), {"--state", (dir_ / "state").string()});
-    sim_.emplace(args);
-    ASSERT_FALSE(sim_->DevicePath().empty()) << "orovorirur-sim did not start";
-  }
-  void StopSim() {
-    sim_->Signal(SIGTERM);
-    EXPECT_EQ(sim_->WaitExit(), 0);
-  }
-  // "{dir}", "{hex}" and "{eep}" stand for the test's folder and the fixture's two files.
-  std::string Expand(std::string text) const {
-    const std::pair<std::string, std::string> names[] = {
-        {"{dir}", dir_.string()},
-        {"{hex}", (kFixtures / "blinker.hex").string()},
-        {"{eep}", (kFixtures / "blinker.eep.hex").string()}};
-    for (const auto& [name, value] : names) {
-      if (const auto at = text.find(name); at != std::string::npos) {
-        text.replace(at, name.size(), value);
-      }
-    }
-    return text;
-  }
-  CliRun Cli(const std::vector<std::string>& args) {
-    std::vector<std::string> expanded{"--port", sim_->DevicePath()};
-    for (const std::string& arg : args) expanded.push_back(Expand(arg));
-    CliRun run = RunCli(expanded);
-    EXPECT_FALSE(run.timed_out) << Describe(run);
-    return run;
-  }
-  std::string State(const char* file) const { return FileBytes(dir_ / "state" / file); }
-
-  fs::path dir_;
-  std::optional<SimProcess> sim_;
 };
-
-// The fixture's EEPROM data, the byte past it written as 0xFF, and what the erase left beyond.
-std::string EepromAfterWriteAll() {
-  std::string eeprom = FileBytes(kFixtures / "blinker.eeprom.bin");
-  eeprom.resize(512, '\xFF');
-  return eeprom;
-}
 
 class WholeChipRoundTrip : public CliWholeChip, public ::testing::WithParamInterface<bool> {};
 
@@ -126,13 +46,14 @@ TEST_P(WholeChipRoundTrip, WriteAllThenReadAllGivesBackTheFlashEepromAndFuseByte
   EXPECT_TRUE(Has(read.err, "Read All ok !\n")) << Describe(read);
   EXPECT_TRUE(Has(read.out, "SIGN\t 07 93 1E\nCAL.B\t0xA7\n")) << Describe(read);
   EXPECT_TRUE(Has(read.out, "low fuse\t0xE4\nhigh fuse\t0xD1\nlock\t0xCF\n")) << Describe(read);
-  const std::string flash = FlashHolding(FileBytes(kFixtures / "blinker.flash.bin"));
+  const std::string flash = FixtureFlash();
   EXPECT_EQ(HexToFlash(FileBytes(dir_ / "flash.hex")), flash);
-  EXPECT_EQ(FileBytes(dir_ / "eeprom.bin"), EepromAfterWriteAll());
+  // The EEPROM data, the byte past it written as 0xFF, and what the erase left beyond.
+  EXPECT_EQ(FileBytes(dir_ / "eeprom.bin"), FixtureEeprom());
 
   StopSim();
   EXPECT_EQ(State("flash.bin"), flash);
-  EXPECT_EQ(State("eeprom.bin"), EepromAfterWriteAll());
+  EXPECT_EQ(State("eeprom.bin"), FixtureEeprom());
   EXPECT_EQ(State("fuses.txt"), Fuses("0xE4", "0xD1", "0xCF"));
 }
 
@@ -148,8 +69,8 @@ TEST_F(CliWholeChip, WithoutFuseBytesTheFuseBitsAreLeftAlone) {
       << Describe(write);
   EXPECT_TRUE(Has(write.err, "; fuse and lock bytes unchanged in ")) << Describe(write);
   StopSim();
-  EXPECT_EQ(State("eeprom.bin"), EepromAfterWriteAll());
-  EXPECT_EQ(State("fuses.txt"), kFactory);
+  EXPECT_EQ(State("eeprom.bin"), FixtureEeprom());
+  EXPECT_EQ(State("fuses.txt"), kFactoryFuses);
 }
 
 TEST_F(CliWholeChip, WithoutAnEepromFileTheSequenceEndsAfterTheFlashAndSaysSo) {
@@ -161,18 +82,13 @@ TEST_F(CliWholeChip, WithoutAnEepromFileTheSequenceEndsAfterTheFlashAndSaysSo) {
   EXPECT_FALSE(Has(write.err, "Program Fuse Bits ?")) << Describe(write);
   EXPECT_FALSE(Has(write.err, "Write All ok!")) << Describe(write);
   StopSim();
-  EXPECT_EQ(State("flash.bin"), FlashHolding(FileBytes(kFixtures / "blinker.flash.bin")));
-  EXPECT_EQ(State("fuses.txt"), kFactory);
+  EXPECT_EQ(State("flash.bin"), FixtureFlash());
+  EXPECT_EQ(State("fuses.txt"), kFactoryFuses);
 }
 
 // ---- Early ends: exit status, the words on stderr, and a chip left as it was.
 
-struct EndCase {
-  const char* name;
-  std::vector<std::string> sim_args;
-  std::vector<std::string> args;
-  int status;
-  std::vector<std::string> stderr_has;
+struct EndCase : FailureCase {
   bool chip_untouched;  // nothing was written
 };
 void PrintTo(const EndCase& c, std::ostream* os) {
@@ -183,69 +99,66 @@ class WholeChipEnds : public CliWholeChip, public ::testing::WithParamInterface<
 
 TEST_P(WholeChipEnds, EndsWithItsExitStatusAndSaysWhy) {
   const EndCase& c = GetParam();
-  StartSim(c.sim_args);
-  const CliRun run = Cli(c.args);
-  EXPECT_EQ(run.status, c.status) << Describe(run);
-  for (const std::string& text : c.stderr_has) {
-    EXPECT_TRUE(Has(run.err, Expand(text))) << text << "\n" << Describe(run);
-  }
+  const CliRun run = RunFailure(c);
   // A refusal before the sequence reaches nobody.
-  if (c.status == 2 || c.status == 6) EXPECT_EQ(run.out, "") << Describe(run);
+  if (c.status == 2 || c.status == 6) {
+    EXPECT_EQ(run.out, "") << Describe(run);
+  }
   StopSim();
   if (c.chip_untouched) {
     EXPECT_EQ(State("flash.bin"), std::string(kFlashSize, '\x11'));
-    EXPECT_EQ(State("eeprom.bin"), std::string(512, '\x22'));
-    EXPECT_EQ(State("fuses.txt"), kFactory);
+    EXPECT_EQ(State("eeprom.bin"), std::string(kEepromSize, '\x22'));
+    EXPECT_EQ(State("fuses.txt"), kFactoryFuses);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, WholeChipEnds,
     ::testing::Values(
-        EndCase{"OnlySomeFuseBytes",
-                {},
-                {"write-all", "{hex}", "{eep}", "--low", "0xE4"},
-                2,
-                {"--low requires --high"},
+        EndCase{{"OnlySomeFuseBytes",
+                 {},
+                 {"write-all", "{hex}", "{eep}", "--low", "0xE4"},
+                 2,
+                 {"--low requires --high"}},
                 true},
-        EndCase{"FuseBytesWithoutEepromFile",
-                {},
-                {"write-all", "{hex}", "--low", "0xE4", "--high", "0xD1", "--lock", "0xFF"},
-                2,
-                {"need the EEPROM file"},
+        EndCase{{"FuseBytesWithoutEepromFile",
+                 {},
+                 {"write-all", "{hex}", "--low", "0xE4", "--high", "0xD1", "--lock", "0xFF"},
+                 2,
+                 {"need the EEPROM file"}},
                 true},
         EndCase{
-            "RstdisRefused",
-            {},
-            {"write-all", "{hex}", "{eep}", "--low", "0xE4", "--high", "0x59", "--lock", "0xFF"},
-            2,
-            {"--high 0x59 programs RSTDIS (bit 7 = 0)"},
+            {"RstdisRefused",
+             {},
+             {"write-all", "{hex}", "{eep}", "--low", "0xE4", "--high", "0x59", "--lock", "0xFF"},
+             2,
+             {"--high 0x59 programs RSTDIS (bit 7 = 0)"}},
             true},
-        EndCase{"MissingEepromFileFoundBeforeTheErase",
-                {},
-                {"write-all", "{hex}", "{dir}/missing.eep"},
-                6,
-                {"Cannot open file \"{dir}/missing.eep\""},
+        EndCase{{"MissingEepromFileFoundBeforeTheErase",
+                 {},
+                 {"write-all", "{hex}", "{dir}/missing.eep"},
+                 6,
+                 {"Cannot open file \"{dir}/missing.eep\""}},
                 true},
-        EndCase{"ReadAllOfALockedChip",
-                {"--instruction-reply", "58,00=00,0D"},
-                {"read-all", "--flash-out", "{dir}/flash.hex"},
-                4,
-                {"Chip Locked ?\n", "lock byte read failed: the lock byte reads 0x00"},
+        EndCase{{"ReadAllOfALockedChip",
+                 {"--instruction-reply", "58,00=00,0D"},
+                 {"read-all", "--flash-out", "{dir}/flash.hex"},
+                 4,
+                 {"Chip Locked ?\n", "lock byte read failed: the lock byte reads 0x00"}},
                 true},
-        EndCase{"ReadAllFlashReadUnanswered",
-                {"--unanswered", "g"},
-                {"read-all", "--flash-out", "{dir}/flash.hex"},
-                4,
-                {"Avr Zovi Flash Read Error\n", "flash read failed at 0x0000"},
+        EndCase{{"ReadAllFlashReadUnanswered",
+                 {"--unanswered", "g"},
+                 {"read-all", "--flash-out", "{dir}/flash.hex"},
+                 4,
+                 {"Avr Zovi Flash Read Error\n", "flash read failed at 0x0000"}},
                 true},
-        EndCase{"EepromVerifyDiffers",
-                {"--stuck-eeprom-cell", "3=0"},
-                {"write-all", "{hex}", "{eep}"},
-                5,
-                {"Avr Zovi Verify Flash Error\nProgram Fuse Bits ?\n[Yes/No] No\nAvr Zovi Verify "
-                 "Flash Error\n",
-                 "eeprom verify failed: the chip differs from the file at 0x0003"},
+        EndCase{{"EepromVerifyDiffers",
+                 {"--stuck-eeprom-cell", "3=0"},
+                 {"write-all", "{hex}", "{eep}"},
+                 5,
+                 {"Avr Zovi Verify Flash Error\nProgram Fuse Bits ?\n[Yes/No] No\nAvr Zovi Verify "
+                  "Flash Error\n",
+                  "eeprom verify failed: the chip differs from the file at 0x0003"}},
                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,7 @@
 #pragma once
 // Flash contents as the tests expect and decode them: the fixture program at its addresses with
-// erased bytes elsewhere, and what Intel HEX files and flash listings hold. Written apart from the
-// program's own loader, so a shared mistake cannot hide.
+// erased bytes elsewhere, and what Intel HEX files and flash and EEPROM listings hold. Written
+// apart from the program's own loader, so a shared mistake cannot hide.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +13,7 @@
 namespace orovorirur::cli::testing {
 
 inline constexpr std::size_t kFlashSize = 8192;
+inline constexpr std::size_t kEepromSize = 512;
 
 inline std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,22 +55,30 @@ inline std::string HexToFlash(const std::string& text) {
   return flash;
 }
 
-// The flash a listing shows: lines " 01F0: 47 C0 ... (16 bytes)  text"; other lines are skipped.
-inline std::string ListingToFlash(const std::string& text) {
-  std::string flash(kFlashSize, '\x00');
+// The memory of `size` bytes a listing shows: lines " 01F0: 47 C0 ... (16 bytes)  text"; other
+// lines are skipped. "" unless the listing covers every byte.
+inline std::string ListingToMemory(const std::string& text, std::size_t size) {
+  std::string memory(size, '\x00');
   std::size_t listed = 0;
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
     if (line.size() < 7 + 3 * 16 || line[0] != ' ' || line[5] != ':') continue;
     const unsigned address = HexValue(line, 1, 4);
-    if (address + 16 > kFlashSize) return {};
+    if (address + 16 > size) return {};
     for (unsigned i = 0; i < 16; ++i) {
-      flash[address + i] = static_cast<char>(HexValue(line, 7 + 3 * i, 2));
+      memory[address + i] = static_cast<char>(HexValue(line, 7 + 3 * i, 2));
     }
     listed += 16;
   }
-  return listed == kFlashSize ? flash : std::string();
+  return listed == size ? memory : std::string();
+}
+
+inline std::string ListingToFlash(const std::string& text) {
+  return ListingToMemory(text, kFlashSize);
+}
+inline std::string ListingToEeprom(const std::string& text) {
+  return ListingToMemory(text, kEepromSize);
 }
 
 }  // namespace orovorirur::cli::testing

@@ -2,89 +2,47 @@
 // written and read back, the read saved, and the saved .bin written to a fresh chip.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
-#include "eventloop/RealTimeEventLoop.h"
-#include "form/TForm1.h"
-#include "sim/SimProcess.h"
+#include "e2e/FormAgainstSim.h"
 #include "support/IntelHex.h"
-#include "support/RecordingDialogs.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
 
 namespace fs = std::filesystem;
-using sim::testing::SimProcess;
-using testing::RecordingDialogs;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::FormAgainstSim;
+using testing::ReadFile;
 
 struct ChipCase {
   int item;              // in cbChip
   const char* sim_size;  // orovorirur-sim --24c
   std::size_t bytes;
 };
+void PrintTo(const ChipCase& c, std::ostream* os) {
+  *os << "24C" << c.sim_size;
+}
 
-// One run of the program against a simulator that keeps its memories in `state`.
-class Session {
+// One run of the program with `chip` selected, against a simulator that keeps its memories in
+// `state`.
+class Session : public FormAgainstSim {
  public:
   Session(const ChipCase& chip, const fs::path& state)
-      : sim_({"--24c", chip.sim_size, "--state", state.string()}),
-        form1_(loop_, dialogs, Options(sim_.DevicePath())) {
-    form1_.FormCreate();
-    form1_.form.cbChip.UserSelect(chip.item);
+      : FormAgainstSim({"--24c", chip.sim_size, "--state", state.string()}) {
+    form().cbChip.UserSelect(chip.item);
   }
-  ~Session() {
-    if (sim_.Running()) Stop();
-  }
-
-  void Run(const Action& action) {
-    action.Trigger();
-    EXPECT_TRUE(form1_.LastOutcome().Succeeded())
-        << action.Name() << ": " << form1_.LastOutcome().detail;
-    EXPECT_TRUE(dialogs.messages.empty()) << action.Name() << ": " << dialogs.messages.front();
-    EXPECT_FALSE(form1_.port().Connected());
-  }
-  // Ends the simulator, which saves its memories.
-  void Stop() {
-    sim_.Signal(SIGTERM);
-    EXPECT_EQ(sim_.WaitExit(), 0);
-  }
-
-  TForm1& form1() { return form1_; }
-  RecordingDialogs dialogs;
-
- private:
-  static TForm1Options Options(const std::string& device) {
-    TForm1Options options;
-    options.port = device;
-    options.fill_port_list = [](std::vector<std::string>&) {};
-    return options;
-  }
-
-  SimProcess sim_;
-  RealTimeEventLoop loop_;
-  TForm1 form1_;
 };
 
 class SerialEepromEndToEnd : public ::testing::TestWithParam<ChipCase> {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("orovorirur-e2e-24c-" + std::to_string(::getpid()) + "-" + GetParam().sim_size);
-    fs::remove_all(dir);
     fs::create_directories(dir / "first");
     fs::create_directories(dir / "second");
   }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
-  fs::path dir;
+  testing::TestFolder dir{"orovorirur-e2e"};
 };
 
 TEST_P(SerialEepromEndToEnd, AReadSavedAsBinClonesTheChip) {

@@ -18,8 +18,7 @@
 
 #include "image/TempFolder.h"
 #include "sim/model/FaultPlan.h"
-#include "support/FormFixture.h"
-#include "support/IntelHex.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
@@ -27,6 +26,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FormFixture;
 using testing::IntelHex;
+using testing::LoadEeprom;
+using testing::LoadFlash;
 
 // One user command as the fuzzer runs it.
 struct Family {
@@ -103,13 +104,6 @@ std::vector<std::uint8_t> SerialEepromAsRead(FormFixture& f) {
   const std::vector<std::uint8_t> flash = FlashAsRead(f);
   return Same(std::span(flash).subspan(0, size),
               std::span(f.form1->FlashImage.Data).subspan(0, size), "flash");
-}
-
-void LoadFlash(FormFixture& f, const std::vector<std::uint8_t>& bytes) {
-  ASSERT_TRUE(f.form1->FlashImage.LoadFromText(IntelHex(bytes, 0)));
-}
-void LoadEeprom(FormFixture& f, const std::vector<std::uint8_t>& bytes) {
-  ASSERT_TRUE(f.form1->EepromImage.LoadFromText(IntelHex(bytes, 0)));
 }
 
 Family FlashRead(bool blocks) {
@@ -189,6 +183,17 @@ Family EepromVerify() {
           }};
 }
 
+// Whether the fuse and lock controls compose the bytes the chip holds.
+::testing::AssertionResult ControlsShowTheChipsBytes(FormFixture& f, const char* otherwise) {
+  const FuseOptions& shown = f.form1->fuseOptions();
+  const sim::Atmega8& chip = f.model.Chip();
+  if (shown.ComposeFuseL() != chip.LowFuse() || shown.ComposeFuseH() != chip.HighFuse() ||
+      shown.ComposeLockByte() != chip.Lock()) {
+    return ::testing::AssertionFailure() << otherwise;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 Family ConfigurationRead() {
   return {"ConfigurationRead", 12, [](sim::SimOptions&) {},
           [](FormFixture& f, std::mt19937_64& random) {
@@ -198,13 +203,7 @@ Family ConfigurationRead() {
             f.form().SecurityAndConfigurationBits1.Trigger();
           },
           [](FormFixture& f) {
-            const FuseOptions& shown = f.form1->fuseOptions();
-            const sim::Atmega8& chip = f.model.Chip();
-            if (shown.ComposeFuseL() != chip.LowFuse() || shown.ComposeFuseH() != chip.HighFuse() ||
-                shown.ComposeLockByte() != chip.Lock()) {
-              return ::testing::AssertionFailure() << "the controls do not show the chip's bytes";
-            }
-            return ::testing::AssertionSuccess();
+            return ControlsShowTheChipsBytes(f, "the controls do not show the chip's bytes");
           }};
 }
 
@@ -219,13 +218,7 @@ Family ConfigurationWrite() {
           },
           [](FormFixture& f) {
             // Success: the chip holds what the controls show (they show the bytes read back).
-            const FuseOptions& shown = f.form1->fuseOptions();
-            const sim::Atmega8& chip = f.model.Chip();
-            if (shown.ComposeFuseL() != chip.LowFuse() || shown.ComposeFuseH() != chip.HighFuse() ||
-                shown.ComposeLockByte() != chip.Lock()) {
-              return ::testing::AssertionFailure() << "the chip does not hold the bytes shown";
-            }
-            return ::testing::AssertionSuccess();
+            return ControlsShowTheChipsBytes(f, "the chip does not hold the bytes shown");
           }};
 }
 
