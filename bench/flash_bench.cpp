@@ -35,8 +35,8 @@ Sample RunFlash(bool blocks, bool write, const fs::path& hex) {
 }
 
 Sample RunAvrdudeFlash(bool blocks, bool write, const fs::path& hex, const fs::path& out) {
-  return RunAvrdude(
-      SimArgs(blocks), write ? "-U flash:w:'" + hex.string() + "':i" : "-U flash:r:'" + out.string() + "':r");
+  return RunAvrdude(SimArgs(blocks), write ? "-U flash:w:'" + hex.string() + "':i"
+                                           : "-U flash:r:'" + out.string() + "':r");
 }
 
 }  // namespace

@@ -48,8 +48,12 @@ int main(int argc, char** argv) {
       options.repeat);
   const std::vector<std::string> sim{"--realtime", "--24c", "16"};
   const std::vector<Case> cases{
-      {"24C16 write+verify", sim, [&] { return RunWholeChip(hex, true); }, {},
-       kBytes * kWriteCycle, 4 * kSettle},
+      {"24C16 write+verify",
+       sim,
+       [&] { return RunWholeChip(hex, true); },
+       {},
+       kBytes * kWriteCycle,
+       4 * kSettle},
       {"24C16 read", sim, [&] { return RunWholeChip(hex, false); }, {}, 0, kSettle},
   };
   return RunCases(cases, options) ? 0 : 1;

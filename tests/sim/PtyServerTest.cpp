@@ -10,6 +10,7 @@
 #include "PtyClient.h"
 #include "SimProcess.h"
 #include "protocol/Commands.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur::sim {
 namespace {
@@ -20,26 +21,6 @@ using isp::AddressCommand;
 using isp::Bytes;
 using testing::PtyClient;
 using testing::SimProcess;
-
-// A fresh directory under the temporary directory, removed afterwards.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              (name + "-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -95,7 +76,7 @@ TEST(PtyServer, RealTimePacingAndByteWiseRepliesKeepTheBytes) {
 }
 
 TEST(PtyServer, StateIsSavedOnExitAndOnSigusr1AndLoadedAtStart) {
-  ScratchDir dir("orovorirur-sim-state");
+  orovorirur::testing::TestFolder dir("orovorirur-sim-state");
   const fs::path state = dir.Path() / "state";
   {
     SimProcess sim({"--state", state.string(), "--24c", "02"});
@@ -146,7 +127,7 @@ TEST(PtyServer, StateIsSavedOnExitAndOnSigusr1AndLoadedAtStart) {
 class PtyServerEnd : public ::testing::TestWithParam<int> {};
 
 TEST_P(PtyServerEnd, SignalEndsItCleanlyAndTakesTheLinkAlong) {
-  ScratchDir dir("orovorirur-sim-link");
+  orovorirur::testing::TestFolder dir("orovorirur-sim-link");
   const fs::path link = dir.Path() / "ttyISP";
   fs::create_symlink("/dev/nonexistent-stale-device", link);  // left by a killed run
   SimProcess sim({"--link", link.string()});
@@ -168,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, PtyServerEnd, ::testing::Values(SIGTERM, SIGIN
                          });
 
 TEST(PtyServer, LinkOverSomethingElseIsRefused) {
-  ScratchDir dir("orovorirur-sim-link");
+  orovorirur::testing::TestFolder dir("orovorirur-sim-link");
   const fs::path file = dir.Path() / "precious";
   std::ofstream(file) << "keep me";
   SimProcess sim({"--link", file.string()});
