@@ -40,6 +40,11 @@ struct Family {
   std::function<::testing::AssertionResult(FormFixture&)> holds;
 };
 
+// Test listings and failures name the command, not the structure's bytes.
+void PrintTo(const Family& family, std::ostream* out) {
+  *out << family.name;
+}
+
 std::vector<std::uint8_t> RandomBytes(std::mt19937_64& random, std::size_t count) {
   std::vector<std::uint8_t> bytes(count);
   for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
