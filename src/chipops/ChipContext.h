@@ -41,6 +41,14 @@ struct ChipContext {
     return Fail(link.StopRequested() ? OutcomeKind::kInterrupted : OutcomeKind::kProgrammer,
                 address);
   }
+  // Leaves programming mode after a transfer that went well; false (and noted) when the
+  // programmer does not acknowledge it.
+  bool LeaveProgrammingMode() {
+    if (connection.LeaveProgrammingMode()) return true;
+    return Fail(OutcomeKind::kProgrammer, std::nullopt, kLeaveNotAcknowledged);
+  }
+  static constexpr const char* kLeaveNotAcknowledged =
+      "the programmer did not acknowledge leaving programming mode";
   // Checked before each transaction of a long transfer: true (and noted) when a stop was asked.
   bool StopAt(std::uint32_t address) {
     if (!link.StopRequested()) return false;

@@ -10,12 +10,14 @@ namespace {
 constexpr int kBytesPerLine = 16;
 }  // namespace
 
-std::optional<std::uint8_t> ReadEepromByteAt(CommandLink& link, std::uint32_t address) {
-  if (!link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
-      !link.SendAndCollectExactly(std::string(1, isp::kReadEepromByte), 3)) {
+std::optional<std::uint8_t> ReadEepromByteAt(ChipContext& c, std::uint32_t address) {
+  if (c.StopAt(address)) return std::nullopt;
+  if (!c.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
+      !c.link.SendAndCollectExactly(std::string(1, isp::kReadEepromByte), 3)) {
+    c.FailTransaction(address);
     return std::nullopt;
   }
-  return static_cast<std::uint8_t>(link.ReceivedByte(1));
+  return static_cast<std::uint8_t>(c.link.ReceivedByte(1));
 }
 
 bool EepromReader::ReadEepromBytes() {
@@ -28,14 +30,9 @@ bool EepromReader::ReadEepromBytes() {
   bytes.reserve(kEepromBytes);
   bool ok = true;
   for (int a = 0; a <= kLastEepromAddress; ++a) {
-    const auto address = static_cast<std::uint32_t>(a);
-    if (c_.StopAt(address)) {
-      ok = false;
-      break;
-    }
-    const auto value = ReadEepromByteAt(c_.link, address);
+    const auto value = ReadEepromByteAt(c_, static_cast<std::uint32_t>(a));
     if (!value) {
-      ok = c_.FailTransaction(address);
+      ok = false;
       break;
     }
     bytes.push_back(*value);

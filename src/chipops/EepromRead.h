@@ -13,8 +13,9 @@ namespace orovorirur {
 inline constexpr int kEepromBytes = 512;
 inline constexpr int kLastEepromAddress = kEepromBytes - 1;
 
-// The EEPROM byte at `address` ("A" hi lo, then "d"); nothing when a transaction fails.
-std::optional<std::uint8_t> ReadEepromByteAt(CommandLink& link, std::uint32_t address);
+// The EEPROM byte at `address` ("A" hi lo, then "d") as one step of a transfer: nothing, with
+// the reason noted in `c.failure`, when a stop was asked for or a transaction failed.
+std::optional<std::uint8_t> ReadEepromByteAt(ChipContext& c, std::uint32_t address);
 
 class EepromReader {
  public:

@@ -30,8 +30,10 @@ constexpr std::uint8_t BlockAckTicks() {
 
 }  // namespace
 
-bool EepromWriter::FailHandshake() {
+bool EepromWriter::ConnectOrReport(const char* message) {
+  if (c_.connection.ConnectProgrammer()) return true;
   c_.failure = c_.connection.HandshakeFailure();
+  ReportFailure(message);
   return false;
 }
 
@@ -42,11 +44,7 @@ void EepromWriter::ReportFailure(const char* message) {
 }
 
 bool EepromWriter::EndWrite(bool ok) {
-  if (ok && !c_.connection.LeaveProgrammingMode()) {
-    ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
-                 "the programmer did not acknowledge leaving programming mode");
-  }
-  if (!ok) {
+  if (!(ok && c_.LeaveProgrammingMode())) {
     ReportFailure(msg::kFlashWriteError);
     return false;
   }
@@ -59,11 +57,7 @@ bool EepromWriter::WriteEepromBytes(std::int32_t count) {
   const int last = std::min<std::int32_t>(count, kLastEepromAddress);
   acknowledged_end_ = 0;
   write_end_ = last + 1;
-  if (!c_.connection.ConnectProgrammer()) {
-    FailHandshake();
-    ReportFailure(msg::kFlashWriteError);
-    return false;
-  }
+  if (!ConnectOrReport(msg::kFlashWriteError)) return false;
   progress_.Begin("Write Eeprom", count);
   bool ok = true;
   for (int a = 0; a <= last; ++a) {
@@ -120,22 +114,14 @@ bool EepromWriter::WriteEepromBlocks(std::int32_t count) {
 
 bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
   const int last = std::min<std::int32_t>(count, kLastEepromAddress);
-  if (!c_.connection.ConnectProgrammer()) {
-    FailHandshake();
-    ReportFailure(msg::kVerifyFlashError);
-    return false;
-  }
+  if (!ConnectOrReport(msg::kVerifyFlashError)) return false;
   progress_.Begin("Verify Eeprom", count);
   bool ok = true;
   for (int a = 0; a <= last; ++a) {
     const auto address = static_cast<std::uint32_t>(a);
-    if (c_.StopAt(address)) {
-      ok = false;
-      break;
-    }
-    const auto value = ReadEepromByteAt(c_.link, address);
+    const auto value = ReadEepromByteAt(c_, address);
     if (!value) {
-      ok = c_.FailTransaction(address);
+      ok = false;
       break;
     }
     const std::string expected = c_.EepromImage.HexAt(a + 1);
@@ -147,11 +133,7 @@ bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
     }
     progress_.Set(a);
   }
-  if (ok && !c_.connection.LeaveProgrammingMode()) {
-    ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
-                 "the programmer did not acknowledge leaving programming mode");
-  }
-  if (!ok) {
+  if (!(ok && c_.LeaveProgrammingMode())) {
     ReportFailure(msg::kVerifyFlashError);
     return false;
   }

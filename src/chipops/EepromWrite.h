@@ -42,8 +42,8 @@ class EepromWriter {
   void ReportFailure(const char* message);
   // The end of both write routines: leaves programming mode, and reports a failure of either.
   bool EndWrite(bool ok);
-  // Notes a failed handshake inside a routine.
-  bool FailHandshake();
+  // Opens the port and enters programming mode; when that fails, notes why and reports `message`.
+  bool ConnectOrReport(const char* message);
   // The byte path: write, then verify (also after a failed write, unless a stop was asked for).
   Outcome WriteAndVerifyBytes(std::int32_t count);
   void EnableWindows();

@@ -138,8 +138,7 @@ Outcome WholeChip::WriteAllBlocks() {
   // After a Yes the configuration write has left programming mode and closed the port itself.
   if (c_.link.Port().Connected()) {
     if (!connection.LeaveProgrammingMode()) {
-      failures.Note(Outcome::Failure(OutcomeKind::kProgrammer,
-                                     "the programmer did not acknowledge leaving programming mode"),
+      failures.Note(Outcome::Failure(OutcomeKind::kProgrammer, ChipContext::kLeaveNotAcknowledged),
                     "leave", nullptr);
     }
     connection.ClosePort();
