@@ -43,22 +43,24 @@ class EventLoop {
   // From another thread: hands `task` to the main thread and blocks until it has run at a pump
   // point. Returns false without having run it when `stop` is requested or the loop shuts down
   // first. The task must not stop or join the calling thread.
-  virtual bool InvokeAndWait(Task task, std::stop_token stop) = 0;
+  bool InvokeAndWait(Task task, std::stop_token stop);
 
   // From another thread: InvokeAndWait in two steps. Posts `task` and returns at once; the
   // ticket's Await blocks until it has run. In between the caller may wait for other things (a
   // port's reader waits for its device instead of being woken once more just to go back to it),
-  // but must not touch what the task uses. This default is not released by Shutdown.
-  virtual HandOverTicket BeginInvoke(Task task) {
-    return HandOverTicket::Post([this](Task t) { Post(std::move(t)); }, std::move(task), {});
-  }
+  // but must not touch what the task uses.
+  HandOverTicket BeginInvoke(Task task);
 
   // A repeating timer, created disabled. Main thread only.
   virtual std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
                                                       Task onTick) = 0;
 
-  // Releases every thread blocked in InvokeAndWait; later calls return false at once.
-  virtual void Shutdown() = 0;
+  // Releases every thread blocked in InvokeAndWait or a ticket's Await; later hand-overs return
+  // false at once. Implementations call it first thing in their destructors.
+  void Shutdown() { shutdown_.request_stop(); }
+
+ private:
+  std::stop_source shutdown_;
 };
 
 // Timer1's period. Limits stay in ticks; 10 ms makes a 50-tick wait 0.5 s, enough for

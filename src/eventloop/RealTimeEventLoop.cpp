@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "eventloop/HandOver.h"
-
 #include "eventloop/Futex.h"
 
 namespace orovorirur {
@@ -64,24 +62,10 @@ void RealTimeEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {
   pending_.PostAt(Clock::now() + delay, std::move(task));
 }
 
-bool RealTimeEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
-  return HandOverAndWait([this](Task t) { Post(std::move(t)); }, std::move(task), std::move(stop),
-                         shutdown_.get_token());
-}
-
-HandOverTicket RealTimeEventLoop::BeginInvoke(Task task) {
-  return HandOverTicket::Post([this](Task t) { Post(std::move(t)); }, std::move(task),
-                              shutdown_.get_token());
-}
-
 std::unique_ptr<RepeatingTimer> RealTimeEventLoop::CreateTimer(std::chrono::milliseconds interval,
                                                                Task onTick) {
   std::lock_guard lock(mutex_);
   return pending_.Timers().Create(interval, std::move(onTick));
-}
-
-void RealTimeEventLoop::Shutdown() {
-  shutdown_.request_stop();
 }
 
 }  // namespace orovorirur

@@ -20,11 +20,8 @@ class RealTimeEventLoop final : public EventLoop {
   void ProcessPendingEvents() override;
   void Post(Task task) override;
   void PostAfter(std::chrono::microseconds delay, Task task) override;
-  bool InvokeAndWait(Task task, std::stop_token stop) override;
-  HandOverTicket BeginInvoke(Task task) override;
   std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
                                               Task onTick) override;
-  void Shutdown() override;
 
  private:
   using Clock = TimerSet::Clock;
@@ -37,7 +34,6 @@ class RealTimeEventLoop final : public EventLoop {
   static constexpr std::uint32_t kSleeping = 1;
   static constexpr std::uint32_t kPosted = 2;
   std::atomic<std::uint32_t> posts_{0};
-  std::stop_source shutdown_;
 };
 
 }  // namespace orovorirur

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "eventloop/HandOver.h"
-
 namespace orovorirur {
 
 VirtualTimeEventLoop::VirtualTimeEventLoop(std::chrono::milliseconds stallLimit)
@@ -59,24 +57,10 @@ void VirtualTimeEventLoop::PostAfter(std::chrono::microseconds delay, Task task)
   pending_.PostAt(now_ + delay, std::move(task));
 }
 
-bool VirtualTimeEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
-  return HandOverAndWait([this](Task t) { Post(std::move(t)); }, std::move(task), std::move(stop),
-                         shutdown_.get_token());
-}
-
-HandOverTicket VirtualTimeEventLoop::BeginInvoke(Task task) {
-  return HandOverTicket::Post([this](Task t) { Post(std::move(t)); }, std::move(task),
-                              shutdown_.get_token());
-}
-
 std::unique_ptr<RepeatingTimer> VirtualTimeEventLoop::CreateTimer(
     std::chrono::milliseconds interval, Task onTick) {
   std::lock_guard lock(mutex_);
   return pending_.Timers().Create(interval, std::move(onTick));
-}
-
-void VirtualTimeEventLoop::Shutdown() {
-  shutdown_.request_stop();
 }
 
 std::chrono::microseconds VirtualTimeEventLoop::Elapsed() const {

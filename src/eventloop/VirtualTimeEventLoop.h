@@ -31,11 +31,8 @@ class VirtualTimeEventLoop final : public EventLoop {
   void ProcessPendingEvents() override;
   void Post(Task task) override;
   void PostAfter(std::chrono::microseconds delay, Task task) override;
-  bool InvokeAndWait(Task task, std::stop_token stop) override;
-  HandOverTicket BeginInvoke(Task task) override;
   std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
                                               Task onTick) override;
-  void Shutdown() override;
 
   // Virtual time elapsed since the loop was created.
   std::chrono::microseconds Elapsed() const;
@@ -48,7 +45,6 @@ class VirtualTimeEventLoop final : public EventLoop {
   Clock::time_point start_;
   Clock::time_point now_;
   PendingEvents pending_;  // guarded by mutex_: other threads may post
-  std::stop_source shutdown_;
   long pumps_ = 0;
   std::chrono::milliseconds stall_limit_;
 };

@@ -50,12 +50,20 @@ TEST(QtEventLoop, HandOverFromAnotherThreadRunsAtAPumpPointOnTheMainThread) {
   EXPECT_EQ(ran_on, main_thread);
 }
 
-TEST(QtEventLoop, ShutdownReleasesAWaitingThreadWithoutRunningItsTask) {
+// Both ways a thread waits for the main thread: in one call, and in two steps as a port's reader
+// does (post, then await the ticket).
+class QtEventLoopShutdown : public ::testing::TestWithParam<bool> {};
+
+TEST_P(QtEventLoopShutdown, ReleasesAWaitingThreadWithoutRunningItsTask) {
+  const bool twoSteps = GetParam();
   QtEventLoop loop;
   std::atomic<bool> ran{false};
   std::atomic<bool> result{true};
-  std::jthread worker(
-      [&](std::stop_token stop) { result = loop.InvokeAndWait([&] { ran = true; }, stop); });
+  std::jthread worker([&](std::stop_token stop) {
+    const auto task = [&] { ran = true; };
+    result = twoSteps ? loop.BeginInvoke(task).Await(stop) : loop.InvokeAndWait(task, stop);
+  });
+  std::this_thread::sleep_for(10ms);  // mostly already waiting; either order must release it
   loop.Shutdown();
   worker.join();  // returns because of the shutdown: nothing pumped
   EXPECT_FALSE(result);
@@ -64,6 +72,8 @@ TEST(QtEventLoop, ShutdownReleasesAWaitingThreadWithoutRunningItsTask) {
   EXPECT_FALSE(ran);
   EXPECT_FALSE(loop.InvokeAndWait([] {}, {})) << "refused after shutdown";
 }
+
+INSTANTIATE_TEST_SUITE_P(OneCallOrTwoSteps, QtEventLoopShutdown, ::testing::Bool());
 
 TEST(QtEventLoop, StopTokenReleasesAWaitingThread) {
   QtEventLoop loop;

@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QTimer>
 
-#include "eventloop/HandOver.h"
 #include "qt/GuardedApplication.h"
 
 namespace orovorirur::gui {
@@ -58,19 +57,9 @@ void QtEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {
                      [task = std::move(task)] { RunGuarded(task); });
 }
 
-bool QtEventLoop::InvokeAndWait(Task task, std::stop_token stop) {
-  // Not a BlockingQueuedConnection: a reader blocked here must be releasable when the port closes.
-  return HandOverAndWait([this](Task t) { Post(std::move(t)); }, std::move(task), std::move(stop),
-                         shutdown_.get_token());
-}
-
 std::unique_ptr<RepeatingTimer> QtEventLoop::CreateTimer(std::chrono::milliseconds interval,
                                                          Task onTick) {
   return std::make_unique<QtRepeatingTimer>(interval, std::move(onTick));
-}
-
-void QtEventLoop::Shutdown() {
-  shutdown_.request_stop();
 }
 
 }  // namespace orovorirur::gui

@@ -20,14 +20,11 @@ class QtEventLoop final : public EventLoop {
   void ProcessPendingEvents() override;
   void Post(Task task) override;
   void PostAfter(std::chrono::microseconds delay, Task task) override;
-  bool InvokeAndWait(Task task, std::stop_token stop) override;
   std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
                                               Task onTick) override;
-  void Shutdown() override;
 
  private:
   QObject receiver_;  // lives in the main thread: queued calls on it run there
-  std::stop_source shutdown_;
 };
 
 }  // namespace orovorirur::gui
