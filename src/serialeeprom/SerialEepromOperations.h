@@ -44,9 +44,12 @@ class SerialEepromOperations {
   // The verify, on the chip the write before it had, or on the selected one.
   Outcome Verify(std::optional<SelectedChip> chip);
 
-  // The programmer's "P" acknowledgement.
+  // The programmer's "P" acknowledgement; without it the failure is noted.
   bool EnterProgrammingMode();
-  // "A" hi lo with exactly 0x0D back (read and verify).
+  // "A" hi lo with exactly 0x0D back, then "I" (read and verify). Nothing, and the failure
+  // noted at `address`, when either is not answered as it should be.
+  std::optional<std::uint8_t> ReadByteAt(std::int32_t address);
+  // "A" hi lo with exactly 0x0D back.
   bool SetAddress(std::int32_t address);
   // "A" hi lo whose first reply byte is 0x0D (write).
   bool SetWriteAddress(std::int32_t address);

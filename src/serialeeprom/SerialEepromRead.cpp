@@ -19,11 +19,7 @@ Outcome SerialEepromOperations::cb24C08Click() {
   }
   const std::string failed = chip.name + ":\r" + msg::kSerialEepromReadError;
   buffer_.clear();
-  if (!EnterProgrammingMode()) {
-    c_.FailTransaction(std::nullopt);
-    c_.failure.detail = "the programmer did not acknowledge \"P\"";
-    return Failed(failed);
-  }
+  if (!EnterProgrammingMode()) return Failed(failed);
   c_.form.lbReadData.Clear();
   progress_.Begin("Read: " + chip.name + " Eeprom", last);
   std::vector<std::uint8_t> line;
@@ -31,15 +27,8 @@ Outcome SerialEepromOperations::cb24C08Click() {
   for (std::int32_t address = 0; address <= last; ++address) {
     const auto at = static_cast<std::uint32_t>(address);
     if (c_.StopAt(at)) return Failed(failed);
-    if (!SetAddress(address)) {
-      c_.FailTransaction(at);
-      return Failed(failed);
-    }
-    const auto value = ReadByte();
-    if (!value) {
-      c_.FailTransaction(at);
-      return Failed(failed);
-    }
+    const auto value = ReadByteAt(address);
+    if (!value) return Failed(failed);
     line.push_back(*value);
     buffer_.push_back(*value);
     if (line.size() == kSerialEepromDumpBytes) {

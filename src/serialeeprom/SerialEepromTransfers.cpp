@@ -25,7 +25,17 @@ SerialEepromOperations::SelectedChip SerialEepromOperations::Selected() const {
 }
 
 bool SerialEepromOperations::EnterProgrammingMode() {
-  return c_.link.SendAndMatchHex(std::string(1, isp::kEnterProgramming), isp::kAckHex);
+  if (c_.link.SendAndMatchHex(std::string(1, isp::kEnterProgramming), isp::kAckHex)) return true;
+  c_.FailTransaction(std::nullopt);
+  c_.failure.detail = "the programmer did not acknowledge \"P\"";
+  return false;
+}
+
+std::optional<std::uint8_t> SerialEepromOperations::ReadByteAt(std::int32_t address) {
+  std::optional<std::uint8_t> value;
+  if (SetAddress(address)) value = ReadByte();
+  if (!value) c_.FailTransaction(static_cast<std::uint32_t>(address));
+  return value;
 }
 
 bool SerialEepromOperations::SetAddress(std::int32_t address) {

@@ -33,8 +33,7 @@ Outcome SerialEepromOperations::Write24CXXClick() {
   }
   const std::string failed = chip.name + ":\r" + msg::kSerialEepromWriteError;
   if (!EnterProgrammingMode()) {
-    c_.FailTransaction(std::nullopt);
-    c_.failure.detail = "the programmer did not acknowledge \"P\"; nothing was written";
+    c_.failure.detail += "; nothing was written";
     return Failed(failed);
   }
   progress_.Begin("Write:" + chip.name + " Eeprom", last);
@@ -75,8 +74,6 @@ Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
   c_.connection.OpenPort();
   const std::string failed = chip.name + ":\r" + msg::kSerialEepromReadError;
   if (!EnterProgrammingMode()) {
-    c_.FailTransaction(std::nullopt);
-    c_.failure.detail = "the programmer did not acknowledge \"P\"";
     // No address was reached: the message names the first.
     return Failed(failed + "0");
   }
@@ -85,15 +82,8 @@ Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
     const auto at = static_cast<std::uint32_t>(address);
     const std::string stopped = failed + std::to_string(address);
     if (c_.StopAt(at)) return Failed(stopped);
-    if (!SetAddress(address)) {
-      c_.FailTransaction(at);
-      return Failed(stopped);
-    }
-    const auto value = ReadByte();
-    if (!value) {
-      c_.FailTransaction(at);
-      return Failed(stopped);
-    }
+    const auto value = ReadByteAt(address);
+    if (!value) return Failed(stopped);
     if (*value != c_.FlashImage.ByteAt(address + 1)) {
       c_.Fail(OutcomeKind::kMismatch, at);
       return Failed(stopped);

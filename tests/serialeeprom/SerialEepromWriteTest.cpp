@@ -135,6 +135,7 @@ struct FailureCase {
   std::string message;
   OutcomeKind kind;
   std::optional<std::uint32_t> address;
+  std::string detail_has;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) {
   *os << c.name;
@@ -153,6 +154,8 @@ TEST_P(SerialEepromFailure, ShowsItsMessageLeavesProgrammingModeAndClosesThePort
   EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{c.message});
   EXPECT_EQ(f->form1->LastOutcome().kind, c.kind);
   EXPECT_EQ(f->form1->LastOutcome().address, c.address);
+  EXPECT_NE(f->form1->LastOutcome().detail.find(c.detail_has), std::string::npos)
+      << f->form1->LastOutcome().detail;
   EXPECT_EQ(f->model.ReceivedCommands().back(), "L");
   EXPECT_FALSE(f->port->Connected());
   EXPECT_TRUE(f->form().cbPort.Enabled());
@@ -161,17 +164,19 @@ TEST_P(SerialEepromFailure, ShowsItsMessageLeavesProgrammingModeAndClosesThePort
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SerialEepromFailure,
-    ::testing::Values(FailureCase{"WriteByteUnanswered", k24C02, "i", false,
-                                  "24C02:\rWrite Error !!", OutcomeKind::kProgrammer, 0},
-                      FailureCase{"WriteAddressUnanswered", k24C16, "A", false,
-                                  "24C16:\rWrite Error !!", OutcomeKind::kProgrammer, 0},
-                      FailureCase{"WriteNotInProgrammingMode", k24C02, "P", false,
-                                  "24C02:\rWrite Error !!", OutcomeKind::kProgrammer, std::nullopt},
-                      // No address was reached: the message names address 0.
-                      FailureCase{"VerifyNotInProgrammingMode", k24C04, "P", true,
-                                  "24C04:\rRead Error !!0", OutcomeKind::kProgrammer, std::nullopt},
-                      FailureCase{"VerifyReadUnanswered", k24C08, "I", true,
-                                  "24C08:\rRead Error !!0", OutcomeKind::kProgrammer, 0}),
+    ::testing::Values(
+        FailureCase{"WriteByteUnanswered", k24C02, "i", false, "24C02:\rWrite Error !!",
+                    OutcomeKind::kProgrammer, 0, "answered wrongly; nothing was written"},
+        FailureCase{"WriteAddressUnanswered", k24C16, "A", false, "24C16:\rWrite Error !!",
+                    OutcomeKind::kProgrammer, 0, "answered wrongly; nothing was written"},
+        FailureCase{"WriteNotInProgrammingMode", k24C02, "P", false, "24C02:\rWrite Error !!",
+                    OutcomeKind::kProgrammer, std::nullopt,
+                    "did not acknowledge \"P\"; nothing was written"},
+        // No address was reached: the message names address 0.
+        FailureCase{"VerifyNotInProgrammingMode", k24C04, "P", true, "24C04:\rRead Error !!0",
+                    OutcomeKind::kProgrammer, std::nullopt, "did not acknowledge \"P\""},
+        FailureCase{"VerifyReadUnanswered", k24C08, "I", true, "24C08:\rRead Error !!0",
+                    OutcomeKind::kProgrammer, 0, ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SerialEepromWrite, AWriteThatStoppedSaysHowFarTheChipIsWritten) {
