@@ -171,8 +171,8 @@ Outcome Session::ReadFlash() {
 Outcome Session::WriteFlash() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = Step(form1_.form.WriteFlash1); !written.Succeeded()) {
-    if (written.step == "flash verify") verb_ = "verify";
+  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteFlash1, "flash verify");
+      !written.Succeeded()) {
     return written;
   }
   done_ = "wrote and verified " + Bytes(FlashImageBytes()) + " of flash";
@@ -322,8 +322,8 @@ Outcome Session::WriteEeprom() {
   if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
   const std::string bytes = Bytes(
       static_cast<std::size_t>(std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
-  if (Outcome written = Step(form1_.form.BitBtn1); !written.Succeeded()) {
-    if (written.step == "eeprom verify") verb_ = "verify";
+  if (Outcome written = WriteAndVerifyStep(form1_.form.BitBtn1, "eeprom verify");
+      !written.Succeeded()) {
     return written;
   }
   done_ = "wrote and verified " + bytes + " of EEPROM";
@@ -452,8 +452,7 @@ Outcome Session::LoadEepromImage() {
 Outcome Session::WriteSerialEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = Step(form1_.form.WriteAll1); !written.Succeeded()) {
-    if (written.step == "verify") verb_ = "verify";
+  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteAll1, "verify"); !written.Succeeded()) {
     return written;
   }
   done_ = "wrote and verified the " + ChipBytes();
@@ -522,6 +521,12 @@ Outcome Session::Step(const Action& action) {
   }
   action.Trigger();
   return form1_.LastOutcome();
+}
+
+Outcome Session::WriteAndVerifyStep(const Action& action, std::string_view verifyStep) {
+  Outcome written = Step(action);
+  if (!written.Succeeded() && written.step == verifyStep) verb_ = "verify";
+  return written;
 }
 
 std::size_t Session::FlashImageBytes() const {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/Answerer.h"
 #include "cli/CommandLine.h"
@@ -66,6 +67,9 @@ class Session {
   Outcome CheckOutputFile(const std::optional<std::string>& output) const;
   // Runs a menu item as a click would and returns how its command ended.
   Outcome Step(const Action& action);
+  // Step for a write that verifies what it wrote: a failure in the step named `verifyStep` is
+  // summed up as a failed verify.
+  Outcome WriteAndVerifyStep(const Action& action, std::string_view verifyStep);
   // The bytes of the flash image that a write or verify handles.
   std::size_t FlashImageBytes() const;
   // "24C02's 256 bytes".
