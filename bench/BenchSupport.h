@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "comport/ComPort.h"
 #include "eventloop/RealTimeEventLoop.h"
 #include "form/TForm1.h"
+#include "image/IntelHexWriter.h"
 
 namespace orovorirur::bench {
 
@@ -292,13 +294,14 @@ class ScratchDir {
   fs::path path_;
 };
 
-// A reproducible pseudo-random image.
-inline std::vector<std::uint8_t> PseudoRandomBytes(std::size_t size) {
+// Writes a reproducible pseudo-random image of `size` bytes to `file` as Intel HEX; returns `file`.
+inline fs::path WritePseudoRandomHex(const fs::path& file, std::size_t size) {
   std::vector<std::uint8_t> bytes(size);
   unsigned state = 1;
   for (auto& byte : bytes)
     byte = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 16);
-  return bytes;
+  std::ofstream(file) << IntelHexText(bytes);
+  return file;
 }
 
 }  // namespace orovorirur::bench

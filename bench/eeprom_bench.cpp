@@ -7,10 +7,7 @@
 //
 // Usage: eeprom_bench [NAME-PART] [--repeat N]
 
-#include <fstream>
-
 #include "BenchSupport.h"
-#include "image/IntelHexWriter.h"
 
 namespace orovorirur::bench {
 namespace {
@@ -47,8 +44,7 @@ int main(int argc, char** argv) {
   using namespace orovorirur::bench;
   const Options options = ParseOptions(argc, argv);
   ScratchDir dir("orovorirur-eeprom-bench");
-  const fs::path eep = dir.Path() / "full.eep";
-  std::ofstream(eep) << orovorirur::IntelHexText(PseudoRandomBytes(kEepromBytes));
+  const fs::path eep = WritePseudoRandomHex(dir.Path() / "full.eep", kEepromBytes);
   const std::string read = "-U eeprom:r:'" + (dir.Path() / "r.bin").string() + "':r";
   const std::string write = "-U eeprom:w:'" + eep.string() + "':i";
   const std::vector<std::string> words{"--realtime", "--no-block-support"};

@@ -7,10 +7,7 @@
 //
 // Usage: flash_bench [NAME-PART] [--repeat N]
 
-#include <fstream>
-
 #include "BenchSupport.h"
-#include "image/IntelHexWriter.h"
 
 namespace orovorirur::bench {
 namespace {
@@ -46,9 +43,8 @@ int main(int argc, char** argv) {
   using namespace orovorirur::bench;
   const Options options = ParseOptions(argc, argv);
   ScratchDir dir("orovorirur-flash-bench");
-  const fs::path hex = dir.Path() / "full.hex";
+  const fs::path hex = WritePseudoRandomHex(dir.Path() / "full.hex", 8192);
   const fs::path out = dir.Path() / "r.bin";
-  std::ofstream(hex) << orovorirur::IntelHexText(PseudoRandomBytes(8192));
 
   std::printf(
       "Full 8 KB flash through TComPort and orovorirur-sim --realtime (115200 8N1, datasheet "

@@ -7,10 +7,7 @@
 //
 // Usage: serial_eeprom_bench [NAME-PART] [--repeat N]
 
-#include <fstream>
-
 #include "BenchSupport.h"
-#include "image/IntelHexWriter.h"
 
 namespace orovorirur::bench {
 namespace {
@@ -39,8 +36,7 @@ int main(int argc, char** argv) {
   using namespace orovorirur::bench;
   const Options options = ParseOptions(argc, argv);
   const ScratchDir dir("orovorirur-24c-bench");
-  const fs::path hex = dir.Path() / "full.hex";
-  std::ofstream(hex) << orovorirur::IntelHexText(PseudoRandomBytes(kBytes));
+  const fs::path hex = WritePseudoRandomHex(dir.Path() / "full.hex", kBytes);
 
   std::printf(
       "Whole 24C16 (2048 bytes) through TComPort and orovorirur-sim --realtime (115200 8N1, 5 ms "
