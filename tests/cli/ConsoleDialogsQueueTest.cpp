@@ -2,18 +2,11 @@
 // one kind of question that other questions do not take.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "cli/ConsoleDialogs.h"
+#include "cli/ConsoleStreams.h"
 
 namespace orovorirur::cli {
 namespace {
-
-struct Streams {
-  Streams() : console(out, err, false) {}
-  std::ostringstream out, err;
-  Console console;
-};
 
 TEST(ConsoleDialogsQueue, OpenDialogsTakeTheOfferedFilesInOrderThenAreCancelled) {
   Streams s;

@@ -5,16 +5,11 @@
 #include <sstream>
 
 #include "cli/ConsoleDialogs.h"
+#include "cli/ConsoleStreams.h"
 #include "cli/ProgressBar.h"
 
 namespace orovorirur::cli {
 namespace {
-
-struct Streams {
-  explicit Streams(bool errIsTerminal = false) : console(out, err, errIsTerminal) {}
-  std::ostringstream out, err;
-  Console console;
-};
 
 TEST(ConsoleDialogs, PrintsTextsAsShownWithLineBreaks) {
   Streams s;
