@@ -63,17 +63,20 @@ void TReadThread::Run(std::stop_token stop) {
     const bool active = active_.load();
     const bool reading = active && !hung_up_.load();
     const bool watching = reading && watch_modem_lines_ && !lines_unsupported_;
-    if (watching && Clock::now() >= next_line_check) {
+    const auto now = Clock::now();
+    if (watching && now >= next_line_check) {
       CheckModemLines(stop);
       next_line_check = Clock::now() + kModemPoll;
       continue;
     }
     pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {fd_, POLLIN, 0}};
     const int count = reading ? 2 : 1;
-    const int timeout = watching ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
-                                                        next_line_check - Clock::now())
-                                                        .count())
-                                 : -1;
+    // Measured from the same `now` as the check above: never negative, which poll would take as
+    // "no time limit" and stop watching the lines.
+    const int timeout =
+        watching ? static_cast<int>(
+                       std::chrono::ceil<std::chrono::milliseconds>(next_line_check - now).count())
+                 : -1;
     const int ready = ::poll(fds, count, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
