@@ -10,8 +10,8 @@
 
 namespace orovorirur::cli {
 
-// Success when `path` is an Intel HEX file with data that fits a memory of `size` bytes
-// (`memory` names it: "the 8 KB flash"); else a file error that says why.
+// Success when `path` is an image file (Intel HEX, or raw bytes named .bin) with data that fits
+// a memory of `size` bytes (`memory` names it: "the 8 KB flash"); else a file error that says why.
 Outcome CheckImageFile(const std::string& path, std::int32_t size, const std::string& memory);
 
 }  // namespace orovorirur::cli

@@ -17,4 +17,13 @@ std::string DescribeOverflow(const TCH_Hex& image, std::int32_t size, std::strin
          " lies past " + std::string(memory);
 }
 
+Outcome CheckImageFits(const TCH_Hex& image, std::int32_t size, std::string_view memory,
+                       std::string_view whenEmpty) {
+  if (image.DataCount == 0) return Outcome::Failure(OutcomeKind::kFile, std::string(whenEmpty));
+  if (image.DataCount > size) {
+    return Outcome::Failure(OutcomeKind::kFile, DescribeOverflow(image, size, memory));
+  }
+  return Outcome::Success();
+}
+
 }  // namespace orovorirur

@@ -27,33 +27,41 @@ bool ReadsAsRawBytes(const ChosenFile& file) {
   return file.filterIndex == kBinFilterIndex || HasBinExtension(file.path);
 }
 
-Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view,
-                      const ImageViewKind& kind) {
-  const auto choice = dialogs.OpenFile(kImageFileFilter, kind.filterIndex);
-  bool raw = false;
-  if (choice) {
-    const FileBytes file = ReadFileBytes(choice->path);
-    if (file.error) {
-      const std::string text = CannotOpenText(choice->path, file.error);
-      dialogs.ShowError(text);
-      return Outcome::Failure(OutcomeKind::kFile, text);
-    }
-    // Intel HEX first: a HEX file named .bin is still read by its records.
-    if (!image.LoadFromText(file.bytes) && ReadsAsRawBytes(*choice)) {
-      raw = true;
-      image.LoadFromBytes(file.bytes);
-    }
-    ListImage(image, kind.listedBytes, view.ListBox1);
+ImageFileLoad LoadImageFile(const ChosenFile& chosen, TCH_Hex& image) {
+  const FileBytes file = ReadFileBytes(chosen.path);
+  if (file.error) {
+    return {false, Outcome::Failure(OutcomeKind::kFile, CannotOpenText(chosen.path, file.error))};
   }
-  view.window.SetCaption(ImageCaption(image));
-  if (!choice) return Outcome::Failure(OutcomeKind::kRefused, "no file was chosen");
+  // Intel HEX first: a HEX file named .bin is still read by its records.
+  bool raw = false;
+  if (!image.LoadFromText(file.bytes) && ReadsAsRawBytes(chosen)) {
+    raw = true;
+    image.LoadFromBytes(file.bytes);
+  }
   if (!image.Valid()) {
     const std::string how =
         raw ? "cannot be read as raw bytes: " : "is not a valid Intel HEX file: ";
-    return Outcome::Failure(OutcomeKind::kFile,
-                            "\"" + choice->path + "\" " + how + image.LoadError());
+    return {true, Outcome::Failure(OutcomeKind::kFile,
+                                   "\"" + chosen.path + "\" " + how + image.LoadError())};
   }
-  return Outcome::Success();
+  return {true, Outcome::Success()};
+}
+
+Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view,
+                      const ImageViewKind& kind) {
+  const auto choice = dialogs.OpenFile(kImageFileFilter, kind.filterIndex);
+  Outcome loaded = Outcome::Failure(OutcomeKind::kRefused, "no file was chosen");
+  if (choice) {
+    const ImageFileLoad load = LoadImageFile(*choice, image);
+    if (!load.fileRead) {
+      dialogs.ShowError(load.outcome.detail);
+      return load.outcome;
+    }
+    loaded = load.outcome;
+    ListImage(image, kind.listedBytes, view.ListBox1);
+  }
+  view.window.SetCaption(ImageCaption(image));
+  return loaded;
 }
 
 }  // namespace orovorirur

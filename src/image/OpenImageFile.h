@@ -26,6 +26,16 @@ inline constexpr ImageViewKind kEepromViewKind{2, 512};
 // picked it with the "bin(*.bin)" entry showing.
 bool ReadsAsRawBytes(const ChosenFile& file);
 
+// Loads `file` into `image` as Intel HEX whatever its extension; one that is not Intel HEX is
+// taken as raw bytes from address 0 when ReadsAsRawBytes, else leaves an empty image. A file that
+// cannot be read leaves the image as it was (`fileRead` false). The outcome is a file error whose
+// detail says why when the file could not be read or holds no valid image.
+struct ImageFileLoad {
+  bool fileRead = true;
+  Outcome outcome;
+};
+ImageFileLoad LoadImageFile(const ChosenFile& file, TCH_Hex& image);
+
 // Asks for a file and loads it as Intel HEX whatever its extension; one that is not Intel HEX is
 // taken as raw bytes from address 0 when ReadsAsRawBytes, else leaves an empty image. A file that
 // cannot be read goes to the error handler and changes nothing; else the view lists the image.

@@ -73,6 +73,18 @@ TEST_F(CliWholeChip, WithoutFuseBytesTheFuseBitsAreLeftAlone) {
   EXPECT_EQ(State("fuses.txt"), kFactoryFuses);
 }
 
+// A raw .bin file is loaded as "Open Program (Flash) File" loads it, so write-all takes it too.
+TEST_F(CliWholeChip, ARawBinFlashFileIsWrittenLikeItsIntelHexFile) {
+  StartSim();
+  const std::string bin = (kFixtures / "blinker.flash.bin").string();
+  const CliRun write = Cli({"--yes", "write-all", bin, "{eep}"});
+  ASSERT_EQ(write.status, 0) << Describe(write);
+  EXPECT_TRUE(Has(write.err, "Write All ok!\n")) << Describe(write);
+  StopSim();
+  EXPECT_EQ(State("flash.bin"), FixtureFlash());
+  EXPECT_EQ(State("eeprom.bin"), FixtureEeprom());
+}
+
 TEST_F(CliWholeChip, WithoutAnEepromFileTheSequenceEndsAfterTheFlashAndSaysSo) {
   StartSim();
   const CliRun write = Cli({"write-all", "{hex}"});
