@@ -60,6 +60,8 @@ struct ChipContext {
 inline constexpr int kFlashWords = 4096;
 inline constexpr int kLastFlashWord = kFlashWords - 1;
 inline constexpr int kFlashBytes = 2 * kFlashWords;
+// The flash as outcome details name it ("data at 0x2000..0x2007 lies past the 8 KB flash").
+inline constexpr const char* kFlashMemory = "the 8 KB flash";
 inline constexpr int kFlashPageWords = 32;
 
 }  // namespace orovorirur

@@ -12,6 +12,7 @@ namespace orovorirur {
 
 inline constexpr int kEepromBytes = 512;
 inline constexpr int kLastEepromAddress = kEepromBytes - 1;
+inline constexpr const char* kEepromMemory = "the 512-byte EEPROM";
 
 // The EEPROM byte at `address` ("A" hi lo, then "d") as one step of a transfer: nothing, with
 // the reason noted in `c.failure`, when a stop was asked for or a transaction failed.

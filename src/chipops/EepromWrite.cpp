@@ -143,19 +143,12 @@ bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
   return true;
 }
 
-Outcome EepromWriter::CheckImageFits(std::int32_t count, const char* message, bool refuseEmpty) {
-  if (count == 0 && refuseEmpty) {
-    c_.dialogs.ShowMessage(message);
-    return Outcome::Failure(OutcomeKind::kFile,
-                            "the EEPROM image is empty: open an EEPROM file first");
-  }
-  if (count > kEepromBytes) {
-    c_.dialogs.ShowMessage(message);
-    return Outcome::Failure(OutcomeKind::kFile, "the file holds " + std::to_string(count) +
-                                                    " bytes; the EEPROM has " +
-                                                    std::to_string(kEepromBytes));
-  }
-  return Outcome::Success();
+Outcome EepromWriter::CheckImageFits(const char* message, bool refuseEmpty) {
+  if (c_.EepromImage.DataCount == 0 && !refuseEmpty) return Outcome::Success();
+  Outcome fits = orovorirur::CheckImageFits(c_.EepromImage, kEepromBytes, kEepromMemory,
+                                            "the EEPROM image is empty: open an EEPROM file first");
+  if (!fits.Succeeded()) c_.dialogs.ShowMessage(message);
+  return fits;
 }
 
 Outcome EepromWriter::WriteFailure() const {
@@ -195,7 +188,7 @@ void EepromWriter::EnableWindows() {
 
 Outcome EepromWriter::WriteEeprom1Click() {
   const std::int32_t count = c_.EepromImage.DataCount;
-  if (Outcome fits = CheckImageFits(count, msg::kBufferEmptyHex, true); !fits.Succeeded()) {
+  if (Outcome fits = CheckImageFits(msg::kBufferEmptyHex, true); !fits.Succeeded()) {
     return fits;
   }
   if (!c_.connection.OpenPort()) {
@@ -211,7 +204,7 @@ Outcome EepromWriter::WriteEeprom1Click() {
 
 Outcome EepromWriter::BitBtn1Click() {
   const std::int32_t count = c_.EepromImage.DataCount;
-  if (Outcome fits = CheckImageFits(count, msg::kBufferEmptyEep, true); !fits.Succeeded()) {
+  if (Outcome fits = CheckImageFits(msg::kBufferEmptyEep, true); !fits.Succeeded()) {
     return fits;
   }
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
@@ -236,8 +229,7 @@ Outcome EepromWriter::BitBtn1Click() {
 
 Outcome EepromWriter::VerifuProgramEeprom1Click() {
   // An empty image is compared too: the EEPROM must then read 0xFF throughout.
-  if (Outcome fits = CheckImageFits(c_.EepromImage.DataCount, msg::kBufferEmptyHex, false);
-      !fits.Succeeded()) {
+  if (Outcome fits = CheckImageFits(msg::kBufferEmptyHex, false); !fits.Succeeded()) {
     return fits;
   }
   if (!c_.connection.OpenPort()) {

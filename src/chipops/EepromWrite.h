@@ -34,7 +34,7 @@ class EepromWriter {
  private:
   // The refusal of an empty image (when `refuseEmpty`) or one larger than the EEPROM, shown as
   // `message` with the reason as the outcome's detail; success when the image can be used.
-  Outcome CheckImageFits(std::int32_t count, const char* message, bool refuseEmpty);
+  Outcome CheckImageFits(const char* message, bool refuseEmpty);
   // The outcome of a write that failed, saying what the EEPROM now holds.
   Outcome WriteFailure() const;
   // After a failed routine: enables the windows, leaves programming mode, closes the progress

@@ -18,7 +18,6 @@ constexpr int kVerifyBlockBytes = 256;
 const std::string kBlockLoadFlash = isp::Bytes({'B', 0x00, 0x40, 'F'});
 const std::string kBlockReadFlash = isp::Bytes({'g', 0x01, 0x00, 'F'});
 constexpr std::uint8_t kPagePauseTicks = 3;
-constexpr const char* kFlashMemory = "the 8 KB flash";
 
 }  // namespace
 
@@ -218,18 +217,11 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
   return false;
 }
 
-Outcome FlashWriter::CheckImageFits(std::int32_t count) {
-  if (count == 0) {
-    c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
-    return Outcome::Failure(OutcomeKind::kFile,
-                            "the flash image is empty: open a flash file first");
-  }
-  if (count > kFlashBytes) {
-    c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
-    return Outcome::Failure(OutcomeKind::kFile,
-                            DescribeOverflow(c_.FlashImage, kFlashBytes, kFlashMemory));
-  }
-  return Outcome::Success();
+Outcome FlashWriter::CheckImageFits() {
+  Outcome fits = orovorirur::CheckImageFits(c_.FlashImage, kFlashBytes, kFlashMemory,
+                                            "the flash image is empty: open a flash file first");
+  if (!fits.Succeeded()) c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
+  return fits;
 }
 
 std::string FlashWriter::WrittenSoFar() const {
@@ -240,7 +232,7 @@ std::string FlashWriter::WrittenSoFar() const {
 
 Outcome FlashWriter::WriteFlash1Click() {
   const std::int32_t count = c_.FlashImage.DataCount;
-  if (Outcome fits = CheckImageFits(count); !fits.Succeeded()) return fits;
+  if (Outcome fits = CheckImageFits(); !fits.Succeeded()) return fits;
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   if (!eraser_.ChipErase()) {
     c_.dialogs.ShowMessage(msg::kFlashEraseError);
@@ -271,7 +263,7 @@ Outcome FlashWriter::WriteFlash1Click() {
 
 Outcome FlashWriter::VerifuProgramFlash1Click() {
   const std::int32_t count = c_.FlashImage.DataCount;
-  if (Outcome fits = CheckImageFits(count); !fits.Succeeded()) return fits;
+  if (Outcome fits = CheckImageFits(); !fits.Succeeded()) return fits;
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   progress_.DisableWindows();
   const bool ok = c_.connection.BlockFlag ? VerifyFlashBlocks(count) : VerifyFlashWords(count);

@@ -33,7 +33,7 @@ class FlashWriter {
 
   // The refusal of an empty image or one that does not fit the flash ("Bufer Empty ..."), with
   // the reason; success when the image can be written or compared.
-  Outcome CheckImageFits(std::int32_t count);
+  Outcome CheckImageFits();
   // What the chip holds after a write that stopped: "the chip is erased and written up to ...".
   std::string WrittenSoFar() const;
 

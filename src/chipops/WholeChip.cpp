@@ -11,9 +11,6 @@ namespace orovorirur {
 
 namespace {
 
-constexpr const char* kFlashMemory = "the 8 KB flash";
-constexpr const char* kEepromMemory = "the 512-byte EEPROM";
-
 Outcome AtStep(Outcome outcome, const char* step) {
   outcome.step = step;
   return outcome;
@@ -52,21 +49,16 @@ Outcome WholeChip::ChooseImage(const std::function<Outcome()>& open, const TCH_H
   // A file that could not be read was reported by the open; the image it was to replace is not
   // written in its place.
   if (opened.kind == OutcomeKind::kFile && image.DataCount != 0) return opened;
-  if (image.DataCount == 0) {
-    c_.dialogs.ShowMessage(message);
-    if (opened.Succeeded()) {
-      return Outcome::Failure(OutcomeKind::kFile,
-                              "the file holds no data for " + std::string(memory));
-    }
+  Outcome fits =
+      CheckImageFits(image, size, memory, "the file holds no data for " + std::string(memory));
+  if (fits.Succeeded()) return fits;
+  c_.dialogs.ShowMessage(message);
+  if (image.DataCount == 0 && !opened.Succeeded()) {
     Outcome refused = opened;
     if (opened.kind == OutcomeKind::kRefused) refused.detail += " and no image was loaded before";
     return refused;
   }
-  if (image.DataCount > size) {
-    c_.dialogs.ShowMessage(message);
-    return Outcome::Failure(OutcomeKind::kFile, DescribeOverflow(image, size, memory));
-  }
-  return Outcome::Success();
+  return fits;
 }
 
 Outcome WholeChip::EndStopped(Failures& failures, const char* nextStep) {

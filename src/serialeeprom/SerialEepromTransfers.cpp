@@ -70,22 +70,20 @@ Outcome SerialEepromOperations::CheckImage(const SelectedChip& chip) {
   const TCH_Hex& image = c_.FlashImage;
   const std::int32_t last = chip.last;
   Outcome refused;
-  if (image.DataCount == 0 && last > 0) {
-    c_.dialogs.ShowMessage(msg::kHexSizeNotCorrect);
-    refused = Outcome::Failure(OutcomeKind::kFile,
-                               "the image is empty: open a file first (File > Open Program "
-                               "(Flash) File)");
-  } else if (last == 0) {
+  if (last == 0) {
     refused = Outcome::Failure(OutcomeKind::kUsage, "no serial EEPROM (24C01..24C16) is selected");
-  } else if (image.DataCount > last + 1) {
-    // Writing its first bytes only would leave a chip that does not hold the file.
-    const std::string memory = SerialEepromMemoryName(chip.name, last);
-    c_.dialogs.ShowMessage(chip.name + ":\r" + "The image holds " +
-                           std::to_string(image.DataCount) + " bytes; the chip holds " +
-                           std::to_string(last + 1) + " !!");
-    refused = Outcome::Failure(OutcomeKind::kFile, DescribeOverflow(image, last + 1, memory));
   } else {
-    return Outcome::Success();
+    // Writing only the first bytes of a larger image would leave a chip that does not hold the
+    // file.
+    refused = CheckImageFits(image, last + 1, SerialEepromMemoryName(chip.name, last),
+                             "the image is empty: open a file first (File > Open Program "
+                             "(Flash) File)");
+    if (refused.Succeeded()) return refused;
+    c_.dialogs.ShowMessage(image.DataCount == 0
+                               ? std::string(msg::kHexSizeNotCorrect)
+                               : chip.name + ":\r" + "The image holds " +
+                                     std::to_string(image.DataCount) + " bytes; the chip holds " +
+                                     std::to_string(last + 1) + " !!");
   }
   c_.connection.ClosePort();
   return refused;

@@ -170,16 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"WriteOneByte", "WriteEeprom1", false, 1},
                       SizeCase{"WriteFullEeprom", "WriteEeprom1", false, 512},
                       SizeCase{"WriteTooLarge", "WriteEeprom1", false, 513, kHexRefusal,
-                               "the file holds 513 bytes; the EEPROM has 512"},
+                               "data at 0x0200..0x0200 lies past the 512-byte EEPROM"},
                       SizeCase{"BitBtn1Empty", "BitBtn1", true, 0, kEepRefusal, kEmpty},
                       SizeCase{"BitBtn1FullEepromInBlocks", "BitBtn1", true, 512},
                       SizeCase{"BitBtn1ExactBlocks", "BitBtn1", true, 384},
                       SizeCase{"BitBtn1FullEepromInBytes", "BitBtn1", false, 512},
                       SizeCase{"BitBtn1TooLarge", "BitBtn1", true, 600, kEepRefusal,
-                               "the file holds 600 bytes; the EEPROM has 512"},
+                               "data at 0x0200..0x020F lies past the 512-byte EEPROM"},
                       SizeCase{"VerifyEmptyMeansErased", "VerifuProgramEeprom1", true, 0},
                       SizeCase{"VerifyTooLarge", "VerifuProgramEeprom1", true, 600, kHexRefusal,
-                               "the file holds 600 bytes; the EEPROM has 512"}),
+                               "data at 0x0200..0x020F lies past the 512-byte EEPROM"}),
     [](const auto& info) { return info.param.name; });
 
 // A byte that does not take its value: the message names it, and the command fails.
