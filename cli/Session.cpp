@@ -18,6 +18,7 @@
 #include "image/HexText.h"
 #include "image/SaveFileAs.h"
 #include "serialeeprom/SerialEepromSize.h"
+#include "ui/OutcomeSteps.h"
 
 namespace orovorirur::cli {
 
@@ -171,7 +172,7 @@ Outcome Session::ReadFlash() {
 Outcome Session::WriteFlash() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteFlash1, "flash verify");
+  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteFlash1, steps::kFlashVerify);
       !written.Succeeded()) {
     return written;
   }
@@ -322,7 +323,7 @@ Outcome Session::WriteEeprom() {
   if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
   const std::string bytes = Bytes(
       static_cast<std::size_t>(std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
-  if (Outcome written = WriteAndVerifyStep(form1_.form.BitBtn1, "eeprom verify");
+  if (Outcome written = WriteAndVerifyStep(form1_.form.BitBtn1, steps::kEepromVerify);
       !written.Succeeded()) {
     return written;
   }
@@ -417,12 +418,13 @@ Outcome Session::WriteAll() {
 
   const Outcome written = Step(form1_.form.WriteAll1);
   // The controls show what the configuration write read back.
-  if (writeFuses && (written.Succeeded() || (written.step == "configuration write" &&
+  if (writeFuses && (written.Succeeded() || (written.step == steps::kConfigurationWrite &&
                                              written.kind == OutcomeKind::kMismatch))) {
     PrintConfiguration();
   }
   const std::string flash = Bytes(FlashImageBytes()) + " of flash";
-  if (!written.Succeeded() && written.step == "eeprom file" && !request_.eeprom_file) {
+  if (!written.Succeeded() && written.step == steps::kEepromFile &&
+      written.kind == OutcomeKind::kRefused && !request_.eeprom_file) {
     // The sequence ends where it ends for an empty EEPROM image; the flash was all that was asked.
     console_.Err(
         "write-all: no EEPROM file was given, so the sequence ended after the flash: the EEPROM "
@@ -452,7 +454,8 @@ Outcome Session::LoadEepromImage() {
 Outcome Session::WriteSerialEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteAll1, "verify"); !written.Succeeded()) {
+  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteAll1, steps::kVerify);
+      !written.Succeeded()) {
     return written;
   }
   done_ = "wrote and verified the " + ChipBytes();

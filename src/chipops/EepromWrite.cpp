@@ -10,6 +10,7 @@
 #include "image/ImageFit.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
+#include "ui/OutcomeSteps.h"
 
 namespace orovorirur {
 
@@ -164,7 +165,7 @@ Outcome EepromWriter::WriteFailure() const {
   } else {
     failed.detail += "; " + held;
   }
-  failed.step = "eeprom write";
+  failed.step = std::string(steps::kEepromWrite);
   return failed;
 }
 
@@ -176,7 +177,7 @@ Outcome EepromWriter::WriteAndVerifyBytes(std::int32_t count) {
   const bool verified = VerifyEepromBytes(count);
   if (written && !verified) {
     outcome = c_.failure;
-    outcome.step = "eeprom verify";
+    outcome.step = std::string(steps::kEepromVerify);
   }
   return outcome;
 }
@@ -217,7 +218,7 @@ Outcome EepromWriter::BitBtn1Click() {
       // The blocks are acknowledged as received, not as programmed: only reading them back
       // shows a cell that did not take its byte.
       outcome = c_.failure;
-      outcome.step = "eeprom verify";
+      outcome.step = std::string(steps::kEepromVerify);
     }
   } else {
     outcome = WriteAndVerifyBytes(count);

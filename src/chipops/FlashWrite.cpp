@@ -8,6 +8,7 @@
 #include "image/ImageFit.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
+#include "ui/OutcomeSteps.h"
 
 namespace orovorirur {
 
@@ -247,14 +248,14 @@ Outcome FlashWriter::WriteFlash1Click() {
     failed.detail = failed.kind == OutcomeKind::kInterrupted
                         ? WrittenSoFar()
                         : "the programmer did not answer, or answered wrongly; " + WrittenSoFar();
-    failed.step = "flash write";
+    failed.step = std::string(steps::kFlashWrite);
     c_.connection.EndCommand();
     c_.dialogs.ShowMessage(msg::kFlashWriteError);
     return failed;
   }
   const bool verified = block ? VerifyFlashBlocks(count) : VerifyFlashWords(count);
   Outcome outcome = verified ? Outcome::Success() : c_.failure;
-  if (!verified) outcome.step = "flash verify";
+  if (!verified) outcome.step = std::string(steps::kFlashVerify);
   c_.connection.EndCommand();
   // The word path's verify has reported a failure itself.
   if (!verified && block) c_.dialogs.ShowMessage(msg::kFlashVerifyError);

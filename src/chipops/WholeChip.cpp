@@ -2,17 +2,19 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "image/ImageFit.h"
 #include "ui/Messages.h"
+#include "ui/OutcomeSteps.h"
 
 namespace orovorirur {
 
 namespace {
 
-Outcome AtStep(Outcome outcome, const char* step) {
-  outcome.step = step;
+Outcome AtStep(Outcome outcome, std::string_view step) {
+  outcome.step = std::string(step);
   return outcome;
 }
 
@@ -24,7 +26,7 @@ class WholeChip::Failures {
  public:
   // `message`: what the step showed when it failed, to be shown again at the end; null when it
   // showed nothing, or when nothing else comes between its messages and the end.
-  void Note(Outcome failed, const char* step, const char* message) {
+  void Note(Outcome failed, std::string_view step, const char* message) {
     if (first_) return;
     first_ = AtStep(std::move(failed), step);
     message_ = message;
@@ -61,7 +63,7 @@ Outcome WholeChip::ChooseImage(const std::function<Outcome()>& open, const TCH_H
   return fits;
 }
 
-Outcome WholeChip::EndStopped(Failures& failures, const char* nextStep) {
+Outcome WholeChip::EndStopped(Failures& failures, std::string_view nextStep) {
   EnableWindows();
   c_.connection.EndCommand();
   failures.Note(Outcome::Failure(OutcomeKind::kInterrupted, "stopped between two steps"), nextStep,
@@ -88,11 +90,11 @@ Outcome WholeChip::WriteAll1Click() {
                                    msg::kBufferEmptyHex, kFlashMemory);
       !chosen.Succeeded()) {
     connection.ClosePort();
-    return AtStep(std::move(chosen), "flash file");
+    return AtStep(std::move(chosen), steps::kFlashFile);
   }
   if (!connection.ConnectProgrammer()) {
     connection.EndCommand();
-    return AtStep(connection.HandshakeFailure(), "connect");
+    return AtStep(connection.HandshakeFailure(), steps::kConnect);
   }
   if (!ops_.eraser.ChipErase()) {
     c_.dialogs.ShowMessage(msg::kFlashEraseError);
@@ -100,7 +102,7 @@ Outcome WholeChip::WriteAll1Click() {
     EnableWindows();
     return AtStep(
         Outcome::Failure(OutcomeKind::kProgrammer, "the programmer did not acknowledge the erase"),
-        "erase");
+        steps::kErase);
   }
   return connection.BlockFlag ? WriteAllBlocks() : WriteAllWords();
 }
@@ -116,13 +118,13 @@ Outcome WholeChip::WriteAllBlocks() {
     // The port closes even when leaving programming mode fails, and the failure is always told.
     connection.EndCommand();
     c_.dialogs.ShowMessage(msg::kFlashWriteError);
-    return AtStep(std::move(failed), "flash write");
+    return AtStep(std::move(failed), steps::kFlashWrite);
   }
   if (!flash.VerifyFlashBlocks(count)) {
     Outcome failed = c_.failure;
     connection.EndCommand();
     c_.dialogs.ShowMessage(msg::kFlashVerifyError);
-    return AtStep(std::move(failed), "flash verify");
+    return AtStep(std::move(failed), steps::kFlashVerify);
   }
   Failures failures;
   if (!WriteEepromAndFuses(failures, msg::kBufferEmptyEep)) return failures.First();
@@ -131,7 +133,7 @@ Outcome WholeChip::WriteAllBlocks() {
   if (c_.link.Port().Connected()) {
     if (!connection.LeaveProgrammingMode()) {
       failures.Note(Outcome::Failure(OutcomeKind::kProgrammer, ChipContext::kLeaveNotAcknowledged),
-                    "leave", nullptr);
+                    steps::kLeave, nullptr);
     }
     connection.ClosePort();
   }
@@ -151,14 +153,14 @@ Outcome WholeChip::WriteAllWords() {
     // A stop request leaves programming mode, like every stopped transfer.
     if (c_.link.StopRequested()) connection.LeaveProgrammingMode();
     connection.ClosePort();
-    return AtStep(std::move(failed), "flash write");
+    return AtStep(std::move(failed), steps::kFlashWrite);
   }
   Failures failures;
   // The verify reports a difference itself; the sequence goes on.
   if (!flash.VerifyFlashWords(count)) {
-    failures.Note(c_.failure, "flash verify", msg::kVerifyFlashError);
+    failures.Note(c_.failure, steps::kFlashVerify, msg::kVerifyFlashError);
   }
-  if (c_.link.StopRequested()) return EndStopped(failures, "eeprom file");
+  if (c_.link.StopRequested()) return EndStopped(failures, steps::kEepromFile);
   if (!WriteEepromAndFuses(failures, msg::kBufferEmptyHex)) return failures.First();
   EnableWindows();
   // Its answer changes nothing here; after a Yes the port is closed already.
@@ -177,29 +179,29 @@ bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage
     connection.ClosePort();
     EnableWindows();
     // A flash verify that failed before stays the first failure.
-    failures.Note(std::move(chosen), "eeprom file", nullptr);
+    failures.Note(std::move(chosen), steps::kEepromFile, nullptr);
     return false;
   }
   // Both connect and leave programming mode by themselves, and report their own failures.
   const std::int32_t count = c_.EepromImage.DataCount;
   if (!eeprom.WriteEepromBytes(count)) {
-    failures.Note(c_.failure, "eeprom write", msg::kFlashWriteError);
+    failures.Note(c_.failure, steps::kEepromWrite, msg::kFlashWriteError);
   }
   if (c_.link.StopRequested()) {
-    EndStopped(failures, "eeprom verify");
+    EndStopped(failures, steps::kEepromVerify);
     return false;
   }
   if (!eeprom.VerifyEepromBytes(count)) {
-    failures.Note(c_.failure, "eeprom verify", msg::kVerifyFlashError);
+    failures.Note(c_.failure, steps::kEepromVerify, msg::kVerifyFlashError);
   }
   if (c_.link.StopRequested()) {
-    EndStopped(failures, "configuration write");
+    EndStopped(failures, steps::kConfigurationWrite);
     return false;
   }
   if (c_.dialogs.Ask(msg::kAskProgramFuseBits, Buttons::kYesNo) == Answer::kYes) {
     // Its own messages are the last the user sees before the end.
     if (Outcome written = items_.WriteConfigurationBits1(); !written.Succeeded()) {
-      failures.Note(std::move(written), "configuration write", nullptr);
+      failures.Note(std::move(written), steps::kConfigurationWrite, nullptr);
     }
   }
   return true;
@@ -216,7 +218,7 @@ Outcome WholeChip::ReadAll1Click() {
     EnableWindows();
     connection.EndCommand();
     c_.dialogs.ShowMessage(msg::kChipResetError);
-    return AtStep(connection.HandshakeFailure(), "connect");
+    return AtStep(connection.HandshakeFailure(), steps::kConnect);
   }
   progress_.DisableWindows();
   Failures failures;
@@ -239,20 +241,20 @@ Outcome WholeChip::ReadAll1Click() {
     return AtStep(config.ChipLocked(), "lock byte read");
   }
   if (Outcome fuses = config.ReadFuses(); !fuses.Succeeded()) {
-    failures.Note(std::move(fuses), "fuse read", nullptr);
+    failures.Note(std::move(fuses), steps::kFuseRead, nullptr);
   }
-  if (c_.link.StopRequested()) return EndStopped(failures, "flash read");
+  if (c_.link.StopRequested()) return EndStopped(failures, steps::kFlashRead);
   FlashReader& flash = ops_.flashReader;
   const bool flashRead = connection.BlockFlag ? flash.ReadFlashBlocks(kLastFlashWord)
                                               : flash.ReadFlashWords(kLastFlashWord);
   if (!flashRead) {
     // Part of the flash kept for saving as if it were all of it would make a wrong backup.
     c_.FlashReadBytes.clear();
-    failures.Note(c_.failure, "flash read", msg::kFlashReadError);
+    failures.Note(c_.failure, steps::kFlashRead, msg::kFlashReadError);
   }
-  if (c_.link.StopRequested()) return EndStopped(failures, "eeprom read");
+  if (c_.link.StopRequested()) return EndStopped(failures, steps::kEepromRead);
   // It reports its failure itself, as the last step; it keeps only a whole read.
-  if (!ops_.eepromReader.ReadEepromBytes()) failures.Note(c_.failure, "eeprom read", nullptr);
+  if (!ops_.eepromReader.ReadEepromBytes()) failures.Note(c_.failure, steps::kEepromRead, nullptr);
   EnableWindows();
   connection.LeaveProgrammingMode();
   c_.form.TForm2.ListBox1.SetItemIndex(0);

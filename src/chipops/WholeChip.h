@@ -5,6 +5,7 @@
 // "ok" message comes only when every step succeeded.
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "chipops/ChipContext.h"
@@ -62,7 +63,7 @@ class WholeChip {
   // closed) or a stop request.
   bool WriteEepromAndFuses(Failures& failures, const char* emptyMessage);
   // Ends the sequence after a stop request: programming mode left, the port closed.
-  Outcome EndStopped(Failures& failures, const char* nextStep);
+  Outcome EndStopped(Failures& failures, std::string_view nextStep);
   // The closing message: "ok" when nothing failed, else again the message of the first step
   // that failed (when other messages followed it).
   Outcome Conclude(Failures& failures, const char* okMessage);

@@ -5,6 +5,7 @@
 #include "image/ImageFit.h"
 #include "serialeeprom/SerialEepromOperations.h"
 #include "ui/Messages.h"
+#include "ui/OutcomeSteps.h"
 
 namespace orovorirur {
 
@@ -50,14 +51,14 @@ Outcome SerialEepromOperations::Write24CXXClick() {
       outcome.detail = outcome.kind == OutcomeKind::kInterrupted
                            ? held
                            : "the programmer did not answer, or answered wrongly; " + held;
-      outcome.step = "write";
+      outcome.step = std::string(steps::kWrite);
       return outcome;
     }
     if (address % 32 == 31) progress_.Set(address);
   }
   progress_.Complete();
   Outcome verified = Verify(chip);
-  if (!verified.Succeeded()) verified.step = "verify";
+  if (!verified.Succeeded()) verified.step = std::string(steps::kVerify);
   progress_.Finish();
   c_.connection.ClosePort();
   return verified;
