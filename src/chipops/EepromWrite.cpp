@@ -182,11 +182,6 @@ Outcome EepromWriter::WriteAndVerifyBytes(std::int32_t count) {
   return outcome;
 }
 
-void EepromWriter::EnableWindows() {
-  c_.form.Form1.SetEnabled(true);
-  c_.form.TForm3.SetEnabled(true);
-}
-
 Outcome EepromWriter::WriteEeprom1Click() {
   const std::int32_t count = c_.EepromImage.DataCount;
   if (Outcome fits = CheckImageFits(msg::kBufferEmptyHex, true); !fits.Succeeded()) {
@@ -198,7 +193,7 @@ Outcome EepromWriter::WriteEeprom1Click() {
   }
   progress_.DisableWindows();
   const Outcome outcome = WriteAndVerifyBytes(count);
-  EnableWindows();
+  progress_.EnableWindows();
   c_.connection.EndCommand();
   return outcome;
 }
@@ -223,7 +218,7 @@ Outcome EepromWriter::BitBtn1Click() {
   } else {
     outcome = WriteAndVerifyBytes(count);
   }
-  EnableWindows();
+  progress_.EnableWindows();
   c_.connection.EndCommand();
   return outcome;
 }
@@ -241,7 +236,7 @@ Outcome EepromWriter::VerifuProgramEeprom1Click() {
   if (!c_.connection.ConnectProgrammer()) c_.dialogs.ShowMessage(msg::kVerifyEepromConnectError);
   progress_.DisableWindows();
   const bool ok = VerifyEepromBytes(kLastEepromAddress);
-  EnableWindows();
+  progress_.EnableWindows();
   c_.connection.ClosePort();
   return ok ? Outcome::Success() : c_.failure;
 }

@@ -46,7 +46,6 @@ class EepromWriter {
   bool ConnectOrReport(const char* message);
   // The byte path: write, then verify (also after a failed write, unless a stop was asked for).
   Outcome WriteAndVerifyBytes(std::int32_t count);
-  void EnableWindows();
 
   ChipContext& c_;
   Progress progress_;

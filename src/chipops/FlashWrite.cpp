@@ -211,8 +211,7 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
     progress_.Finish();
     return true;
   }
-  c_.form.Form1.SetEnabled(true);
-  c_.form.TForm3.SetEnabled(true);
+  progress_.EnableWindows();
   c_.dialogs.ShowMessage(msg::kVerifyFlashError);
   c_.form.TForm3.Close();
   return false;

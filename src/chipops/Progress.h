@@ -29,10 +29,14 @@ class Progress {
     if (form_.Gauge1.MaxValue() <= 0) form_.Gauge1.SetMaxValue(1);
     form_.Gauge1.SetProgress(form_.Gauge1.MaxValue());
   }
-  // Enables both windows again and closes the progress window.
-  void Finish() {
+  // Enables both windows again; the progress window stays open.
+  void EnableWindows() {
     form_.Form1.SetEnabled(true);
     form_.TForm3.SetEnabled(true);
+  }
+  // Enables both windows again and closes the progress window.
+  void Finish() {
+    EnableWindows();
     form_.TForm3.Close();
   }
 

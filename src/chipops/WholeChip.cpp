@@ -40,11 +40,6 @@ class WholeChip::Failures {
   const char* message_ = nullptr;
 };
 
-void WholeChip::EnableWindows() {
-  c_.form.Form1.SetEnabled(true);
-  c_.form.TForm3.SetEnabled(true);
-}
-
 Outcome WholeChip::ChooseImage(const std::function<Outcome()>& open, const TCH_Hex& image,
                                std::int32_t size, const char* message, const char* memory) {
   const Outcome opened = open();
@@ -64,7 +59,7 @@ Outcome WholeChip::ChooseImage(const std::function<Outcome()>& open, const TCH_H
 }
 
 Outcome WholeChip::EndStopped(Failures& failures, std::string_view nextStep) {
-  EnableWindows();
+  progress_.EnableWindows();
   c_.connection.EndCommand();
   failures.Note(Outcome::Failure(OutcomeKind::kInterrupted, "stopped between two steps"), nextStep,
                 nullptr);
@@ -99,7 +94,7 @@ Outcome WholeChip::WriteAll1Click() {
   if (!ops_.eraser.ChipErase()) {
     c_.dialogs.ShowMessage(msg::kFlashEraseError);
     connection.ClosePort();
-    EnableWindows();
+    progress_.EnableWindows();
     return AtStep(
         Outcome::Failure(OutcomeKind::kProgrammer, "the programmer did not acknowledge the erase"),
         steps::kErase);
@@ -128,7 +123,7 @@ Outcome WholeChip::WriteAllBlocks() {
   }
   Failures failures;
   if (!WriteEepromAndFuses(failures, msg::kBufferEmptyEep)) return failures.First();
-  EnableWindows();
+  progress_.EnableWindows();
   // After a Yes the configuration write has left programming mode and closed the port itself.
   if (c_.link.Port().Connected()) {
     if (!connection.LeaveProgrammingMode()) {
@@ -149,7 +144,7 @@ Outcome WholeChip::WriteAllWords() {
     Outcome failed = c_.failure;
     failed.detail = flash.WrittenSoFar();
     c_.dialogs.ShowMessage(msg::kWriteFlashError);
-    EnableWindows();
+    progress_.EnableWindows();
     // A stop request leaves programming mode, like every stopped transfer.
     if (c_.link.StopRequested()) connection.LeaveProgrammingMode();
     connection.ClosePort();
@@ -162,7 +157,7 @@ Outcome WholeChip::WriteAllWords() {
   }
   if (c_.link.StopRequested()) return EndStopped(failures, steps::kEepromFile);
   if (!WriteEepromAndFuses(failures, msg::kBufferEmptyHex)) return failures.First();
-  EnableWindows();
+  progress_.EnableWindows();
   // Its answer changes nothing here; after a Yes the port is closed already.
   if (c_.link.Port().Connected()) connection.LeaveProgrammingMode();
   connection.ClosePort();
@@ -177,7 +172,7 @@ bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage
       !chosen.Succeeded()) {
     // Programming mode is not left here: the chip stays as the flash steps left it.
     connection.ClosePort();
-    EnableWindows();
+    progress_.EnableWindows();
     // A flash verify that failed before stays the first failure.
     failures.Note(std::move(chosen), steps::kEepromFile, nullptr);
     return false;
@@ -215,7 +210,7 @@ Outcome WholeChip::ReadAll1Click() {
     return connection.PortFailure();
   }
   if (!connection.ConnectProgrammer()) {
-    EnableWindows();
+    progress_.EnableWindows();
     connection.EndCommand();
     c_.dialogs.ShowMessage(msg::kChipResetError);
     return AtStep(connection.HandshakeFailure(), steps::kConnect);
@@ -235,7 +230,7 @@ Outcome WholeChip::ReadAll1Click() {
   }
   if (config.ReadLockBits() == 0) {
     c_.dialogs.ShowMessage(msg::kChipLocked);
-    EnableWindows();
+    progress_.EnableWindows();
     // Like every other command it leaves programming mode and closes the port.
     connection.EndCommand();
     return AtStep(config.ChipLocked(), "lock byte read");
@@ -255,7 +250,7 @@ Outcome WholeChip::ReadAll1Click() {
   if (c_.link.StopRequested()) return EndStopped(failures, steps::kEepromRead);
   // It reports its failure itself, as the last step; it keeps only a whole read.
   if (!ops_.eepromReader.ReadEepromBytes()) failures.Note(c_.failure, steps::kEepromRead, nullptr);
-  EnableWindows();
+  progress_.EnableWindows();
   connection.LeaveProgrammingMode();
   c_.form.TForm2.ListBox1.SetItemIndex(0);
   connection.ClosePort();

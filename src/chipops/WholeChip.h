@@ -67,7 +67,6 @@ class WholeChip {
   // The closing message: "ok" when nothing failed, else again the message of the first step
   // that failed (when other messages followed it).
   Outcome Conclude(Failures& failures, const char* okMessage);
-  void EnableWindows();
 
   ChipContext& c_;
   WholeChipOperations ops_;
