@@ -1,9 +1,12 @@
-// EEPROM read, byte-path write+verify and block-path write of all 512 bytes through the real
-// TComPort against orovorirur-sim with line pacing and datasheet programming times, each compared
-// with the floor the line and the chip impose and with avrdude -c avr910. For the read and the
-// byte path avrdude runs against a programmer without block support, so it sends the same
+// EEPROM read, byte-path write+verify and block-path write+verify of all 512 bytes through the
+// real TComPort against orovorirur-sim with line pacing and datasheet programming times, each
+// compared with the floor the line and the chip impose and with avrdude -c avr910. For the read
+// and the byte path avrdude runs against a programmer without block support, so it sends the same
 // commands ("A" and "d" per byte to read; "A" and "D" per byte, then "A" and "d", to write and
-// verify); for the block path it writes in its own blocks without verifying (-V).
+// verify). The block path writes in blocks and then reads every byte back ("A" and "d", after a
+// second handshake on the open port); avrdude writes and verifies in its own blocks. Both paths
+// open the port once, so each waits the one settle; the floor counts the bytes the run put on
+// the line, the read-back's included.
 //
 // Usage: eeprom_bench [NAME-PART] [--repeat N]
 
@@ -29,7 +32,8 @@ Sample RunEeprom(Operation operation, const fs::path& eep) {
                                         // verify
             form1.form.WriteEeprom1.Trigger();
             break;
-          case Operation::kWriteBlocks:  // BitBtn1 with a programmer that has blocks
+          case Operation::kWriteBlocks:  // BitBtn1 with a programmer that has blocks: the blocks,
+                                         // then a byte-wise read-back
             form1.form.BitBtn1.Trigger();
             break;
         }
@@ -64,10 +68,10 @@ int main(int argc, char** argv) {
        [&] { return RunEeprom(Operation::kWriteBytes, eep); },
        [&] { return RunAvrdude(words, write); },
        programmed},
-      {"block path: write",
+      {"block path: write+verify",
        {"--realtime"},
        [&] { return RunEeprom(Operation::kWriteBlocks, eep); },
-       [&] { return RunAvrdude({"--realtime"}, "-V " + write); },
+       [&] { return RunAvrdude({"--realtime"}, write); },
        programmed},
   };
   return RunCases(cases, options) ? 0 : 1;

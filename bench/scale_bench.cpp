@@ -6,63 +6,42 @@
 //
 // Usage: scale_bench [--repeat N]
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
-#include "support/Spawn.h"
+#include "support/ChildProgram.h"
 
 namespace orovorirur::bench {
 namespace {
 
+using testing::ChildProgram;
+
 constexpr std::size_t kFlashBytes = 8192;
+constexpr auto kLimit = std::chrono::minutes(5);  // a run past this is killed and fails
 
 struct CliRun {
   double seconds = 0;
   double cpu = 0;
   int exit = -1;
+  std::string err;
 };
 
-// Starts orovorirur-cli with `args`, stdout to /dev/null and stderr to `errors`.
-pid_t StartCli(const std::vector<std::string>& args, const fs::path& errors) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const pid_t pid = orovorirur::testing::SpawnProgram(OROVORIRUR_CLI_PROGRAM, args, actions);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+std::unique_ptr<ChildProgram> StartCli(const std::vector<std::string>& args) {
+  return std::make_unique<ChildProgram>(OROVORIRUR_CLI_PROGRAM, args);
 }
 
-CliRun WaitCli(pid_t pid, std::chrono::steady_clock::time_point started) {
-  CliRun run;
-  int status = 0;
-  rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) == pid) {
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  run.seconds = Seconds(std::chrono::steady_clock::now() - started).count();
-  run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  return run;
-}
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+// Waits for `cli` to end; its time counted from `started`.
+CliRun Finish(ChildProgram& cli, std::chrono::steady_clock::time_point started) {
+  const testing::ProgramRun run = cli.Finish(kLimit);
+  return {Seconds(std::chrono::steady_clock::now() - started).count(), run.cpu_seconds, run.status,
+          run.err};
 }
 
 // N programs on N simulated programmers, started together; each one's run.
@@ -72,20 +51,19 @@ std::vector<CliRun> RunTogether(int n, const fs::path& dir, bool& ok) {
     sims.push_back(std::make_unique<sim::testing::SimProcess>(
         std::vector<std::string>{"--realtime", "--no-block-support"}));
   }
-  std::vector<pid_t> pids;
+  std::vector<std::unique_ptr<ChildProgram>> clis;
   std::vector<fs::path> outputs;
   const auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < n; ++i) {
     outputs.push_back(dir / ("flash-" + std::to_string(n) + "-" + std::to_string(i) + ".bin"));
     fs::remove(outputs.back());
-    pids.push_back(
-        StartCli({"--port", sims[i]->DevicePath(), "read-flash", "-o", outputs.back().string()},
-                 dir / ("errors-" + std::to_string(i) + ".txt")));
+    clis.push_back(
+        StartCli({"--port", sims[i]->DevicePath(), "read-flash", "-o", outputs.back().string()}));
   }
   std::vector<CliRun> runs(n);
   std::vector<std::thread> waiters;
   for (int i = 0; i < n; ++i) {
-    waiters.emplace_back([&, i] { runs[i] = WaitCli(pids[i], started); });
+    waiters.emplace_back([&, i] { runs[i] = Finish(*clis[i], started); });
   }
   for (auto& waiter : waiters) waiter.join();
   for (int i = 0; i < n; ++i) {
@@ -102,23 +80,21 @@ bool ShowPortLock(const fs::path& dir) {
   fs::remove(first_out);
   fs::remove(second_out);
   const auto started = std::chrono::steady_clock::now();
-  const pid_t first = StartCli({"--port", sim.DevicePath(), "read-flash", "-o", first_out.string()},
-                               dir / "lock-first.txt");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // well into its read
+  const auto first = StartCli({"--port", sim.DevicePath(), "read-flash", "-o", first_out.string()});
+  // "P_ok": in programming mode, the port is the first one's, and its read lasts seconds more.
+  const bool holds = first->WaitForOutput("P_ok", std::chrono::seconds(20));
   const auto second_started = std::chrono::steady_clock::now();
   const CliRun second =
-      WaitCli(StartCli({"--port", sim.DevicePath(), "read-flash", "-o", second_out.string()},
-                       dir / "lock-second.txt"),
-              second_started);
-  const CliRun first_run = WaitCli(first, started);
-  const std::string refusal = FileText(dir / "lock-second.txt");
+      Finish(*StartCli({"--port", sim.DevicePath(), "read-flash", "-o", second_out.string()}),
+             second_started);
+  const CliRun first_run = Finish(*first, started);
   std::printf("port lock: a second program on the same port ended with exit %d after %.3f s:\n%s",
-              second.exit, second.seconds, refusal.c_str());
+              second.exit, second.seconds, second.err.c_str());
   std::printf("           the first one ended with exit %d after %.3f s, %ju bytes read\n",
               first_run.exit, first_run.seconds,
               static_cast<std::uintmax_t>(fs::exists(first_out) ? fs::file_size(first_out) : 0));
-  return second.exit == 3 && refusal.find("Port not Opened") != std::string::npos &&
-         refusal.find("busy") != std::string::npos && !fs::exists(second_out) &&
+  return holds && second.exit == 3 && second.err.find("Port not Opened") != std::string::npos &&
+         second.err.find("busy") != std::string::npos && !fs::exists(second_out) &&
          first_run.exit == 0 && fs::file_size(first_out) == kFlashBytes;
 }
 

@@ -10,9 +10,10 @@
 
 #include "image/CH_Hex.h"
 #include "image/IntelHexWriter.h"
-#include "image/TempFolder.h"
+#include "support/FileContents.h"
 #include "support/FormFixture.h"
 #include "support/IntelHex.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 class SaveChipReadTest : public ::testing::Test {
  protected:
-  testing::TempFolder dir;
+  testing::TestFolder dir;
 };
 
 TEST_F(SaveChipReadTest, HexFilesReloadToTheSameBytesAndOtherNamesGetRawBytes) {
@@ -34,7 +35,7 @@ TEST_F(SaveChipReadTest, HexFilesReloadToTheSameBytesAndOtherNamesGetRawBytes) {
     EXPECT_EQ(image.Data, bytes) << name;
   }
   ASSERT_FALSE(SaveReadBytes(dir / "read.bin", bytes));
-  EXPECT_EQ(testing::ReadAll(dir / "read.bin"), std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(testing::FileContents(dir / "read.bin"), std::string(bytes.begin(), bytes.end()));
 }
 
 TEST_F(SaveChipReadTest, IntelHexTextHasSixteenByteRecordsAndAnEndRecord) {
@@ -52,9 +53,9 @@ TEST_F(SaveChipReadTest, MenuCommandAsksBeforeReplacingAndSaysWhenNothingWasRead
   f.dialogs.save_files = {target.string(), target.string()};
   f.dialogs.answers = {Answer::kNo, Answer::kYes};
   f.form().SaveFlashRead1.Trigger();
-  EXPECT_EQ(testing::ReadAll(target), "keep me");
+  EXPECT_EQ(testing::FileContents(target), "keep me");
   f.form().SaveFlashRead1.Trigger();
-  EXPECT_EQ(testing::ReadAll(target).size(), 8192u);
+  EXPECT_EQ(testing::FileContents(target).size(), 8192u);
   EXPECT_EQ(f.dialogs.save_requests.back().filter, kFlashReadFilter);
 }
 
@@ -75,7 +76,7 @@ TEST_F(SaveChipReadTest, EepromReadIsSavedAsTheEepromHoldsIt) {
   EXPECT_EQ(f.dialogs.save_requests.back().filter,
             "eep(*.eep)|*.eep|intel16(*.hex)|*.hex|bin(*.bin)|*.bin");
   EXPECT_EQ(f.dialogs.save_requests.back().filter_index, 1);
-  EXPECT_EQ(testing::ReadAll(dir / "eeprom.bin"), std::string(eeprom.begin(), eeprom.end()));
+  EXPECT_EQ(testing::FileContents(dir / "eeprom.bin"), std::string(eeprom.begin(), eeprom.end()));
   TCH_Hex image;
   ASSERT_FALSE(image.LoadFromFile(dir / "eeprom.eep"));
   EXPECT_EQ(image.Data, eeprom);

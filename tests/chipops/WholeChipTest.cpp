@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "chipops/FuseOptions.h"
-#include "image/TempFolder.h"
 #include "support/ChipOpsHelpers.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
@@ -19,7 +19,7 @@ using testing::IntelHex;
 using testing::kHandshake;
 using testing::Path;
 using testing::Pattern;
-using testing::TempFolder;
+using testing::TestFolder;
 using testing::Unanswered;
 
 // What a command asks the programmer to do; empty for an address command, which belongs to the
@@ -130,7 +130,7 @@ class WriteAllRun {
   }
 
   FormFixture f;
-  TempFolder folder;
+  TestFolder folder;
   std::vector<std::uint8_t> flash, eeprom;
   std::filesystem::path flash_file, eeprom_file;
 };

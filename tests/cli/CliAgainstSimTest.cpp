@@ -44,12 +44,12 @@ class CliAgainstSim : public CliSimTest {
     if (!HaveAvrFixtures()) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
     WriteFile(dir_ / "notes.txt", "Not a hex file.\n");
     // The program placed past the end of the flash.
-    const std::string program = FileBytes(kFixtures / "blinker.flash.bin");
+    const std::string program = FileContents(kAvrFixtures / "blinker.flash.bin");
     WriteFile(dir_ / "high.hex",
               ::orovorirur::testing::IntelHex(
                   std::vector<std::uint8_t>(program.begin(), program.end()), 0x2000));
     // The first 30 lines of the program, as a copy cut short would leave it.
-    const std::string hex = FileBytes(kFixtures / "blinker.hex");
+    const std::string hex = FileContents(kAvrFixtures / "blinker.hex");
     std::size_t cut = 0;
     for (int line = 0; line < 30; ++line) cut = hex.find('\n', cut) + 1;
     WriteFile(dir_ / "truncated.hex", hex.substr(0, cut));
@@ -91,9 +91,9 @@ TEST_P(RoundTrip, WritesTheFixtureAndReadsItBackAtItsAddresses) {
   if (c.output.empty()) {
     read_back = ListingToFlash(read.out);
   } else if (fs::path(c.output).extension() == ".hex") {
-    read_back = HexToFlash(FileBytes(dir_ / c.output));
+    read_back = HexToFlash(FileContents(dir_ / c.output));
   } else {
-    read_back = FileBytes(dir_ / c.output);
+    read_back = FileContents(dir_ / c.output);
   }
   EXPECT_TRUE(SameFlash(read_back, FixtureFlash())) << "read back";
   EXPECT_TRUE(SameFlash(StopSimAndRead("flash.bin"), FixtureFlash())) << "the simulated chip";
@@ -134,7 +134,7 @@ TEST_P(ProgrammedChip, AnswersAndLeavesTheChipAsExpected) {
   const CliRun run = Cli(c.args);
   EXPECT_EQ(run.status, c.status) << Describe(run);
   EXPECT_NE(run.err.find(c.stderr_has), std::string::npos) << Describe(run);
-  EXPECT_EQ(FileBytes(dir_ / "old.bin"), c.output_replaced ? FixtureFlash() : "old");
+  EXPECT_EQ(FileContents(dir_ / "old.bin"), c.output_replaced ? FixtureFlash() : "old");
   EXPECT_TRUE(SameFlash(StopSimAndRead("flash.bin"),
                         c.flash_after == Flash::kProgram ? FixtureFlash() : ErasedFlash()));
 }
@@ -282,7 +282,7 @@ TEST_F(CliAgainstSim, ASuccessfulWriteEndsWithOneSummaryLineAndTheLogStaysOnStdo
   StartSim({});
   const CliRun run = Cli({"write-flash", "{hex}"});
   ASSERT_EQ(run.status, 0) << Describe(run);
-  const auto bytes = FileBytes(kFixtures / "blinker.flash.bin").size();
+  const auto bytes = FileContents(kAvrFixtures / "blinker.flash.bin").size();
   EXPECT_EQ(run.err.rfind("wrote and verified " + std::to_string(bytes) + " bytes of flash in ", 0),
             0u)
       << run.err;
@@ -303,9 +303,9 @@ TEST_F(CliAgainstSim, APortErrorIsPrintedOnceOnStderrOnly) {
 // avr-objcopy writes extended and start address records for a program linked high.
 TEST_F(CliAgainstSim, ABootLoaderLinkedHighIsWrittenAtItsAddress) {
   StartSim({});
-  const CliRun run = Cli({"write-flash", (kFixtures / "bootloader.hex").string()});
+  const CliRun run = Cli({"write-flash", (kAvrFixtures / "bootloader.hex").string()});
   ASSERT_EQ(run.status, 0) << Describe(run);
-  const std::string boot = FileBytes(kFixtures / "bootloader.flash.bin");
+  const std::string boot = FileContents(kAvrFixtures / "bootloader.flash.bin");
   std::string expected = ErasedFlash();
   expected.replace(0x1800, boot.size(), boot);
   EXPECT_TRUE(SameFlash(StopSimAndRead("flash.bin"), expected));

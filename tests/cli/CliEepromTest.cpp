@@ -66,7 +66,7 @@ TEST_P(EepromRoundTrip, WritesVerifiesAndReadsTheFixturesEepromData) {
   for (const char* name : {"read.eep", "read.hex", "read.bin"}) {
     const CliRun read = Cli({"read-eeprom", "-o", "{dir}/" + std::string(name)});
     ASSERT_EQ(read.status, 0) << Describe(read);
-    const std::string saved = FileBytes(dir_ / name);
+    const std::string saved = FileContents(dir_ / name);
     EXPECT_EQ(fs::path(name).extension() == ".bin" ? saved : HexToFlash(saved).substr(0, 512), chip)
         << name;
   }

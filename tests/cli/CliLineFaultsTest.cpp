@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/CliSimFixture.h"
@@ -69,20 +67,20 @@ class TwoPrograms : public CliSimTest {};
 
 TEST_F(TwoPrograms, TheSecondIsRefusedAndTheFirstFinishes) {
   if (!HaveAvrFixtures()) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
-  StartSim({"--realtime", "--no-block-support"});
+  // A paced line, the datasheet's programming times and 2 ms more before each reply (far inside
+  // every time-out): the write goes on for seconds after its handshake, ample for the second
+  // program to start and be turned away.
+  StartSim({"--realtime", "--no-block-support", "--latency-ms", "2"});
   const std::string device = sim_->DevicePath();
-  std::optional<CliRun> first;
-  std::thread writer([&] {
-    first = RunCli({"--port", device, "write-flash", ExpandFixtures("{hex}")});
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  auto first = StartCli({"--port", device, "write-flash", ExpandFixtures("{hex}")});
+  // It logs "P_ok" once the programmer is in programming mode: it has the port.
+  ASSERT_TRUE(first.WaitForOutput("P_ok", std::chrono::seconds(20))) << first.Out();
   const CliRun second = RunCli({"--port", device, "info"});
-  writer.join();
+  const CliRun first_run = first.Finish(std::chrono::seconds(60));
   EXPECT_EQ(second.status, 3) << Describe(second);
   EXPECT_NE(second.err.find("another program holds the port"), std::string::npos)
       << Describe(second);
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->status, 0) << Describe(*first);
+  EXPECT_EQ(first_run.status, 0) << Describe(first_run);
   EXPECT_EQ(StopSimAndRead("flash.bin"), FixtureFlash());
 }
 

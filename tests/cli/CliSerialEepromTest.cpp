@@ -49,14 +49,14 @@ TEST_F(CliSerialEeprom, WritesARawFileAndReadsItBackBothWays) {
 
   const CliRun raw = Cli({"--chip", "24C02", "read", "-o", Path("back.bin")});
   ASSERT_EQ(raw.status, 0) << Describe(raw);
-  EXPECT_EQ(FileBytes(dir_ / "back.bin"), chip);
+  EXPECT_EQ(FileContents(dir_ / "back.bin"), chip);
   EXPECT_EQ(raw.err.rfind("read 256 bytes of the 24C02 and saved them to ", 0), 0u) << raw.err;
   // The log on stdout lists the chip, 16 bytes a line.
   EXPECT_NE(raw.out.find("\n 00F0: FF FF"), std::string::npos) << raw.out;
 
   const CliRun hex = Cli({"--chip", "24C02", "read", "-o", Path("back.hex")});
   ASSERT_EQ(hex.status, 0) << Describe(hex);
-  EXPECT_EQ(HexToFlash(FileBytes(dir_ / "back.hex")).substr(0, 256), chip);
+  EXPECT_EQ(HexToFlash(FileContents(dir_ / "back.hex")).substr(0, 256), chip);
 
   const CliRun verify = Cli({"--chip", "24C02", "verify", Path("back.hex")});
   EXPECT_EQ(verify.status, 0) << Describe(verify);

@@ -18,27 +18,27 @@
 #include "cli/CliProcess.h"
 #include "cli/MemoryImages.h"
 #include "sim/SimProcess.h"
+#include "support/AvrFixtures.h"
 #include "support/TestFolder.h"
 
 namespace orovorirur::cli::testing {
 
-// Where the build put the avr-gcc fixture program (blinker.hex, blinker.eep.hex, ...).
-inline const std::filesystem::path kFixtures = OROVORIRUR_AVR_FIXTURE_DIR;
+using orovorirur::testing::kAvrFixtures;
 
 // False where avr-gcc was missing and the fixture was not built.
 inline bool HaveAvrFixtures() {
-  return std::filesystem::exists(kFixtures / "blinker.hex") &&
-         std::filesystem::exists(kFixtures / "blinker.eep.hex");
+  return std::filesystem::exists(kAvrFixtures / "blinker.hex") &&
+         std::filesystem::exists(kAvrFixtures / "blinker.eep.hex");
 }
 
 // The fixture program at its addresses, erased flash elsewhere.
 inline std::string FixtureFlash() {
-  return FlashHolding(FileBytes(kFixtures / "blinker.flash.bin"));
+  return FlashHolding(FileContents(kAvrFixtures / "blinker.flash.bin"));
 }
 
 // The fixture's EEPROM data from address 0, then erased bytes.
 inline std::string FixtureEeprom() {
-  std::string bytes = FileBytes(kFixtures / "blinker.eeprom.bin");
+  std::string bytes = FileContents(kAvrFixtures / "blinker.eeprom.bin");
   bytes.resize(kEepromSize, '\xFF');
   return bytes;
 }
@@ -63,8 +63,8 @@ inline std::string ReplaceAll(std::string text, const std::string& name, const s
 
 // "{hex}" and "{eep}" stand for the fixture's flash and EEPROM files.
 inline std::string ExpandFixtures(std::string arg) {
-  arg = ReplaceAll(std::move(arg), "{hex}", (kFixtures / "blinker.hex").string());
-  return ReplaceAll(std::move(arg), "{eep}", (kFixtures / "blinker.eep.hex").string());
+  arg = ReplaceAll(std::move(arg), "{hex}", (kAvrFixtures / "blinker.hex").string());
+  return ReplaceAll(std::move(arg), "{eep}", (kAvrFixtures / "blinker.eep.hex").string());
 }
 
 // A run for a failure message: its exit, stdout (cut short) and stderr.
@@ -102,7 +102,7 @@ class CliSimTest : public ::testing::Test {
     EXPECT_EQ(sim_->WaitExit(), 0);
   }
   // One of the simulator's state files ("flash.bin", "eeprom.bin", "fuses.txt", "24cxx.bin").
-  std::string State(const char* file) const { return FileBytes(dir_ / "state" / file); }
+  std::string State(const char* file) const { return FileContents(dir_ / "state" / file); }
   std::string StopSimAndRead(const char* file) {
     StopSim();
     return State(file);

@@ -34,10 +34,11 @@ TEST_P(WholeChipRoundTrip, WriteAllThenReadAllGivesBackTheFlashEepromAndFuseByte
   ASSERT_EQ(write.status, 0) << Describe(write);
   EXPECT_TRUE(Has(write.err, "Program Fuse Bits ?\n[Yes/No] Yes\n")) << Describe(write);
   EXPECT_TRUE(Has(write.err, "Write All ok!\n")) << Describe(write);
-  EXPECT_TRUE(Has(write.err, "wrote and verified " +
-                                 std::to_string(FileBytes(kFixtures / "blinker.flash.bin").size()) +
-                                 " bytes of flash and 19 bytes of EEPROM, wrote and read back "
-                                 "low fuse 0xE4, high fuse 0xD1, lock 0xCF in "))
+  EXPECT_TRUE(
+      Has(write.err, "wrote and verified " +
+                         std::to_string(FileContents(kAvrFixtures / "blinker.flash.bin").size()) +
+                         " bytes of flash and 19 bytes of EEPROM, wrote and read back "
+                         "low fuse 0xE4, high fuse 0xD1, lock 0xCF in "))
       << Describe(write);
 
   const CliRun read =
@@ -47,9 +48,9 @@ TEST_P(WholeChipRoundTrip, WriteAllThenReadAllGivesBackTheFlashEepromAndFuseByte
   EXPECT_TRUE(Has(read.out, "SIGN\t 07 93 1E\nCAL.B\t0xA7\n")) << Describe(read);
   EXPECT_TRUE(Has(read.out, "low fuse\t0xE4\nhigh fuse\t0xD1\nlock\t0xCF\n")) << Describe(read);
   const std::string flash = FixtureFlash();
-  EXPECT_EQ(HexToFlash(FileBytes(dir_ / "flash.hex")), flash);
+  EXPECT_EQ(HexToFlash(FileContents(dir_ / "flash.hex")), flash);
   // The EEPROM data, the byte past it written as 0xFF, and what the erase left beyond.
-  EXPECT_EQ(FileBytes(dir_ / "eeprom.bin"), FixtureEeprom());
+  EXPECT_EQ(FileContents(dir_ / "eeprom.bin"), FixtureEeprom());
 
   StopSim();
   EXPECT_EQ(State("flash.bin"), flash);

@@ -6,19 +6,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+
+#include "support/FileContents.h"
 
 namespace orovorirur::cli::testing {
 
 inline constexpr std::size_t kFlashSize = 8192;
 inline constexpr std::size_t kEepromSize = 512;
 
-inline std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using orovorirur::testing::FileContents;
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

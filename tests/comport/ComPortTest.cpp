@@ -97,14 +97,22 @@ TEST_F(ComPortTest, BurstArrivesInOrderInPacketsOfAtMostInBufSize) {
 }
 
 TEST_F(ComPortTest, AChunkStaysIntactUntilTakenWhileMoreArrives) {
+  pty.WatchSlave();
   port.SetPortName(pty.SlavePath());
-  port.SetReaderActive(true);
+  ASSERT_TRUE(port.Connected());
   const std::string first(128, 'a');
   const std::string second(128, 'b');
   pty.Write(first);
-  std::this_thread::sleep_for(30ms);  // read and handed over; the main thread has not taken it
+  ASSERT_TRUE(pty.AwaitUnread(128));
+  port.SetReaderActive(true);
+  // Read and handed over; the main thread has not taken it.
+  ASSERT_TRUE(pty.AwaitUnread(0));
   pty.Write(second);
-  std::this_thread::sleep_for(30ms);  // the reader has seen more to read
+  ASSERT_TRUE(pty.AwaitUnread(128));
+  // The reader has more to read; a reader that would read into the chunk not yet taken has the
+  // time to.
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(pty.Unread(), 128u) << "the buffer must not be read into before it is taken";
   PumpUntilReceived(256);
   ASSERT_EQ(packets.size(), 2u);
   EXPECT_EQ(packets[0].bytes, first) << "the buffer must not be read into before it is taken";

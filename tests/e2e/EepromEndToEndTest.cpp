@@ -14,9 +14,9 @@ namespace orovorirur {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileContents;
 using testing::FormAgainstSim;
 using testing::kAvrFixtures;
-using testing::ReadFile;
 
 struct Case {
   const char* name;
@@ -56,11 +56,11 @@ TEST_P(EepromEndToEndTest, EepFileIsWrittenVerifiedAndReadBack) {
   run.Stop();
 
   // The data at its addresses, 0xFF over what the write covered past it, the old bytes beyond.
-  std::string expected = ReadFile(kAvrFixtures / "blinker.eeprom.bin");
+  std::string expected = FileContents(kAvrFixtures / "blinker.eeprom.bin");
   const std::size_t covered = GetParam().blocks && !GetParam().menuItem ? 128 : 20;
   expected.resize(covered, '\xFF');
   expected.resize(512, '\x33');
-  EXPECT_EQ(ReadFile(dir / "state" / "eeprom.bin"), expected);
+  EXPECT_EQ(FileContents(dir / "state" / "eeprom.bin"), expected);
   const auto& read = run.form1().eepromReadBytes;
   EXPECT_EQ(std::string(read.begin(), read.end()), expected);
   TCH_Hex saved;

@@ -17,9 +17,9 @@ namespace orovorirur {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileContents;
 using testing::FormAgainstSim;
 using testing::kAvrFixtures;
-using testing::ReadFile;
 
 class FlashEndToEndTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -45,7 +45,7 @@ class FlashEndToEndTest : public ::testing::TestWithParam<bool> {
     read_back = run.form1().flashReadBytes;
     image = run.form1().FlashImage;
     run.Stop();
-    return ReadFile(dir / "state" / "flash.bin");
+    return FileContents(dir / "state" / "flash.bin");
   }
 
   const fs::path program_hex = kAvrFixtures / "blinker.hex";
@@ -64,14 +64,14 @@ TEST_P(FlashEndToEndTest, AvrGccProgramRoundTrips) {
   TCH_Hex image;
   const std::string flash = WriteReadAndStop(program_hex, image);
   ExpectImageAtItsAddresses(flash, image);
-  const std::string program = ReadFile(kAvrFixtures / "blinker.flash.bin");
+  const std::string program = FileContents(kAvrFixtures / "blinker.flash.bin");
   EXPECT_EQ(flash.substr(0, program.size()), program);
   EXPECT_EQ(std::string(read_back.begin(), read_back.end()), flash);
 }
 
 TEST_P(FlashEndToEndTest, FileWithAGapLandsAtItsAddresses) {
   // The program, then a table far above it: the gap between must read erased.
-  std::string text = ReadFile(program_hex);
+  std::string text = FileContents(program_hex);
   text = text.substr(0, text.find(":00000001FF"));
   text += testing::IntelHex(testing::Pattern(100), 0x1800);
   const fs::path hex = dir / "gap.hex";

@@ -6,25 +6,17 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "eventloop/RealTimeEventLoop.h"
 #include "form/TForm1.h"
 #include "sim/SimProcess.h"
+#include "support/AvrFixtures.h"
+#include "support/FileContents.h"
 #include "support/RecordingDialogs.h"
 
 namespace orovorirur::testing {
-
-// Where the build put the avr-gcc fixture program (blinker.hex, blinker.eep.hex, ...).
-inline const std::filesystem::path kAvrFixtures = OROVORIRUR_AVR_FIXTURE_DIR;
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class FormAgainstSim {
  public:

@@ -14,8 +14,8 @@ namespace orovorirur {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileContents;
 using testing::FormAgainstSim;
-using testing::ReadFile;
 
 struct ChipCase {
   int item;              // in cbChip
@@ -67,8 +67,8 @@ TEST_P(SerialEepromEndToEnd, AReadSavedAsBinClonesTheChip) {
     first.Run(first.form1().form.SaveAsFile1);
     first.Stop();
   }
-  EXPECT_EQ(ReadFile(saved), expected);
-  EXPECT_EQ(ReadFile(dir / "first" / "24cxx.bin"), expected);
+  EXPECT_EQ(FileContents(saved), expected);
+  EXPECT_EQ(FileContents(dir / "first" / "24cxx.bin"), expected);
   {
     Session second(chip, dir / "second");
     second.dialogs.open_files = {saved.string()};
@@ -78,7 +78,7 @@ TEST_P(SerialEepromEndToEnd, AReadSavedAsBinClonesTheChip) {
     second.Run(second.form1().form.WriteAll1);
     second.Stop();
   }
-  EXPECT_EQ(ReadFile(dir / "second" / "24cxx.bin"), expected);
+  EXPECT_EQ(FileContents(dir / "second" / "24cxx.bin"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, SerialEepromEndToEnd,

@@ -16,18 +16,22 @@
 #include <string>
 #include <vector>
 
-#include "image/TempFolder.h"
+#include "serialeeprom/SerialEepromFixture.h"
 #include "sim/model/FaultPlan.h"
 #include "support/ChipOpsHelpers.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ChipItem;
 using testing::FormFixture;
 using testing::IntelHex;
 using testing::LoadEeprom;
 using testing::LoadFlash;
+using testing::SizeOf;
+using enum testing::ChipItem;
 
 // One user command as the fuzzer runs it.
 struct Family {
@@ -227,21 +231,14 @@ Family ConfigurationWrite() {
           }};
 }
 
-// The serial EEPROM commands with the chip of `index` (1: 24C01 .. 5: 24C16) selected.
-sim::SerialEepromSize SizeOf(int index) {
-  static constexpr sim::SerialEepromSize kSizes[] = {
-      sim::SerialEepromSize::k24C01, sim::SerialEepromSize::k24C02, sim::SerialEepromSize::k24C04,
-      sim::SerialEepromSize::k24C08, sim::SerialEepromSize::k24C16};
-  return kSizes[index - 1];
-}
-
-Family SerialEeprom(const std::string& what, int index) {
+// The serial EEPROM commands with the chip of `index` (k24C01 .. k24C16) selected.
+Family SerialEeprom(const std::string& what, ChipItem index) {
   const std::size_t bytes = static_cast<std::size_t>(SizeOf(index));
-  const std::string chip = "24C" + std::string(index == 1   ? "01"
-                                               : index == 2 ? "02"
-                                               : index == 3 ? "04"
-                                               : index == 4 ? "08"
-                                                            : "16");
+  const std::string chip = "24C" + std::string(index == k24C01   ? "01"
+                                               : index == k24C02 ? "02"
+                                               : index == k24C04 ? "04"
+                                               : index == k24C08 ? "08"
+                                                                 : "16");
   return {what + chip, (what == "Write" ? 4 : 2) * bytes + 4,
           [index](sim::SimOptions& o) { o.serial_eeprom = SizeOf(index); },
           [what, index, bytes](FormFixture& f, std::mt19937_64& random) {
@@ -268,22 +265,11 @@ Family SerialEeprom(const std::string& what, int index) {
           }};
 }
 
-// The chip's configuration bytes are what the controls show.
-::testing::AssertionResult ControlsShowTheChip(FormFixture& f) {
-  const FuseOptions& shown = f.form1->fuseOptions();
-  const sim::Atmega8& chip = f.model.Chip();
-  if (shown.ComposeFuseL() != chip.LowFuse() || shown.ComposeFuseH() != chip.HighFuse() ||
-      shown.ComposeLockByte() != chip.Lock()) {
-    return ::testing::AssertionFailure() << "the controls and the chip's bytes differ";
-  }
-  return ::testing::AssertionSuccess();
-}
-
 Family WriteAll(bool blocks) {
   return {(blocks ? "WriteAllBlocks" : "WriteAllWords"), blocks ? 900u : 1600u,
           [blocks](sim::SimOptions& o) { o.block_support = blocks; },
           [](FormFixture& f, std::mt19937_64& random) {
-            const testing::TempFolder folder;
+            const testing::TestFolder folder;
             const auto flash = RandomBytes(random, 1 + random() % 300);
             const auto eeprom = RandomBytes(random, 1 + random() % 100);
             f.dialogs.open_files = {folder.Write("flash.hex", IntelHex(flash, 0)).string(),
@@ -310,7 +296,9 @@ Family WriteAll(bool blocks) {
             const bool fuses_written = std::any_of(sent.begin(), sent.end(), [](const auto& c) {
               return c.starts_with(std::string("\x2E\xAC\xA0", 3));
             });
-            return fuses_written ? ControlsShowTheChip(f) : ::testing::AssertionSuccess();
+            return fuses_written
+                       ? ControlsShowTheChipsBytes(f, "the controls and the chip's bytes differ")
+                       : ::testing::AssertionSuccess();
           }};
 }
 
@@ -333,7 +321,7 @@ Family ReadAll(bool blocks) {
                 !eeprom) {
               return eeprom;
             }
-            return ControlsShowTheChip(f);
+            return ControlsShowTheChipsBytes(f, "the controls and the chip's bytes differ");
           }};
 }
 
@@ -370,7 +358,7 @@ std::vector<Family> Families() {
                                   ReadAll(true),
                                   ReadAll(false),
                                   ScopeMode()};
-  for (int index = 1; index <= 5; ++index) {
+  for (const ChipItem index : {k24C01, k24C02, k24C04, k24C08, k24C16}) {
     for (const char* what : {"Read", "Write", "Verify"})
       families.push_back(SerialEeprom(what, index));
   }

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "image/TempFolder.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
 
-using testing::TempFolder;
+using testing::TestFolder;
 
 TEST(ReadFileBytesTest, ReadsEveryByte) {
-  TempFolder folder;
+  TestFolder folder;
   std::string contents(200000, '\0');
   for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<char>(i * 31);
   const FileBytes file = ReadFileBytes(folder.Write("data.bin", contents));
@@ -29,7 +29,7 @@ struct FailureCase {
 };
 
 TEST(ReadFileBytesTest, GivesTheReasonWhenItCannot) {
-  TempFolder folder;
+  TestFolder folder;
   folder.Write("five.bin", "12345");
   std::filesystem::create_directory(folder / "folder");
   const std::vector<FailureCase> cases = {

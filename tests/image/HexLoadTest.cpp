@@ -8,8 +8,8 @@
 
 #include "image/CH_Hex.h"
 #include "image/HexRecords.h"
-#include "image/TempFolder.h"
 #include "image/TextLines.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
@@ -18,7 +18,7 @@ using testing::Bytes;
 using testing::DataRecord;
 using testing::kEnd;
 using testing::Record;
-using testing::TempFolder;
+using testing::TestFolder;
 
 struct LoadCase {
   std::string name;
@@ -103,7 +103,7 @@ class HexLoadTest : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(HexLoadTest, LoadsOrEmptiesTheImage) {
   const LoadCase& c = GetParam();
-  TempFolder folder;
+  TestFolder folder;
   TCH_Hex image;
   // A previous valid image must not survive a failed load.
   ASSERT_TRUE(image.LoadFromText(Join({DataRecord(0, Bytes(8)), kEnd})));
@@ -259,7 +259,7 @@ TEST(HexImageTest, DataBeyondALimitIsTheFirstStretchPastIt) {
 }
 
 TEST(HexImageTest, AFileThatCannotBeReadLeavesTheImageAsItWas) {
-  TempFolder folder;
+  TestFolder folder;
   const std::vector<std::filesystem::path> unreadable = {folder / "missing.hex", folder.Path()};
   for (const auto& path : unreadable) {
     TCH_Hex image = Loaded({kSample, kEnd});
@@ -273,7 +273,7 @@ TEST(HexImageTest, AFileThatCannotBeReadLeavesTheImageAsItWas) {
 }
 
 TEST(HexImageTest, MissingFileGivesTheSystemsReason) {
-  TempFolder folder;
+  TestFolder folder;
   TCH_Hex image;
   EXPECT_EQ(image.LoadFromFile(folder / "missing.hex"),
             std::make_error_code(std::errc::no_such_file_or_directory));

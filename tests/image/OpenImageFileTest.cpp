@@ -9,13 +9,14 @@
 #include "image/FakeDialogs.h"
 #include "image/HexRecords.h"
 #include "image/ImageView.h"
-#include "image/TempFolder.h"
+#include "support/FileContents.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
 
 using testing::FakeDialogs;
-using testing::TempFolder;
+using testing::TestFolder;
 
 const std::string kFilter = "intel16(*.hex)|*.hex|eep(*.eep)|*.eep|bin(*.bin)|*.bin";
 const std::string kHex16 = "EditHex File format: Hex16";
@@ -81,8 +82,8 @@ TEST_P(OpenImageFileTest, ListsOnlyTheViewsShareOfALargerImage) {
 }
 
 TEST_P(OpenImageFileTest, ABinaryFileNotCalledBinShowsAsUndefinedAndAllFF) {
-  TempFolder folder;
-  const auto dump = folder.Write("program.dat", testing::ReadAll(Fixture("program.bin")));
+  TestFolder folder;
+  const auto dump = folder.Write("program.dat", testing::FileContents(Fixture("program.bin")));
   Open(Fixture("hundred_bytes.hex"));
   Open(dump.string());
 
@@ -102,8 +103,8 @@ TEST_P(OpenImageFileTest, ABinaryFileNotCalledBinShowsAsUndefinedAndAllFF) {
 // A raw dump is what "Save File As" writes: named .bin, or picked with the "bin" entry showing,
 // it loads byte for byte from address 0.
 TEST_P(OpenImageFileTest, ARawDumpLoadsAsBytesWhenNamedOrPickedAsBin) {
-  TempFolder folder;
-  const std::string bytes = testing::ReadAll(Fixture("program.bin"));
+  TestFolder folder;
+  const std::string bytes = testing::FileContents(Fixture("program.bin"));
   ASSERT_EQ(bytes.size(), 264u);
   struct Pick {
     std::filesystem::path file;
@@ -128,8 +129,9 @@ TEST_P(OpenImageFileTest, ARawDumpLoadsAsBytesWhenNamedOrPickedAsBin) {
 }
 
 TEST_P(OpenImageFileTest, IntelHexNamedBinIsStillReadByItsRecords) {
-  TempFolder folder;
-  const auto file = folder.Write("program.bin", testing::ReadAll(Fixture("hundred_bytes.hex")));
+  TestFolder folder;
+  const auto file =
+      folder.Write("program.bin", testing::FileContents(Fixture("hundred_bytes.hex")));
   dialogs.openFilterChoices.push_back(3);
   Open(file.string());
   EXPECT_TRUE(outcome.Succeeded());
@@ -155,7 +157,7 @@ TEST_P(OpenImageFileTest, CancellingKeepsTheListAndTellsTheFormat) {
 }
 
 TEST_P(OpenImageFileTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing) {
-  TempFolder folder;
+  TestFolder folder;
   Open(Fixture("hundred_bytes.hex"));
   view.window.SetCaption("Kept");
   const std::vector<std::string> listed = view.ListBox1.Lines();
@@ -178,7 +180,7 @@ TEST_P(OpenImageFileTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing) {
 }
 
 TEST_P(OpenImageFileTest, WiderAddressesShowInTheCaption) {
-  TempFolder folder;
+  TestFolder folder;
   const auto file = folder.Write(
       "wide.hex", testing::Record(4, 0, 0, {1}) + "\r\n" + testing::Record(4, 0, 1, {}) + "\r\n");
   Open(file.string());

@@ -12,14 +12,15 @@
 
 #include "image/FakeDialogs.h"
 #include "image/ReplaceFile.h"
-#include "image/TempFolder.h"
+#include "support/FileContents.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
 
 using testing::FakeDialogs;
-using testing::ReadAll;
-using testing::TempFolder;
+using testing::FileContents;
+using testing::TestFolder;
 
 SerialEepromBuffer Counting(int size) {
   SerialEepromBuffer buffer;
@@ -39,7 +40,7 @@ class SaveFileAsTest : public ::testing::Test {
   }
 
   FakeDialogs dialogs;
-  TempFolder folder;
+  TestFolder folder;
 };
 
 struct NewFileCase {
@@ -53,7 +54,7 @@ TEST_F(SaveFileAsTest, WritesTheBufferRawWhateverTheExtension) {
                                           {"big.bin", 65536}};
   for (const NewFileCase& c : cases) {
     Save(folder / c.name, Counting(c.size));
-    EXPECT_EQ(ReadAll(folder / c.name), AsText(Counting(c.size))) << c.name;
+    EXPECT_EQ(FileContents(folder / c.name), AsText(Counting(c.size))) << c.name;
   }
   EXPECT_TRUE(dialogs.NothingShown());
   ASSERT_EQ(dialogs.saveRequests.size(), cases.size());
@@ -86,7 +87,7 @@ TEST_F(SaveFileAsTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].text, "This file exists ! Save file ?");
     EXPECT_EQ(dialogs.questions[0].buttons, Buttons::kYesNo);
-    EXPECT_EQ(ReadAll(file), c.expected);
+    EXPECT_EQ(FileContents(file), c.expected);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"chip.bin"});
   }
   EXPECT_TRUE(dialogs.errors.empty());
@@ -109,7 +110,7 @@ TEST_F(SaveFileAsTest, AFailureIsReportedAndLeavesWhatWasThere) {
             "Cannot create file \"" + missingFolder.string() + "\". " +
                 std::make_error_code(std::errc::no_such_file_or_directory).message());
   EXPECT_TRUE(std::filesystem::is_directory(directory));
-  EXPECT_EQ(ReadAll(directory / "inside.txt"), "kept");
+  EXPECT_EQ(FileContents(directory / "inside.txt"), "kept");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"taken"});
 }
 
@@ -119,7 +120,7 @@ TEST_F(SaveFileAsTest, AReplacedFileKeepsItsPermissions) {
   dialogs.answers.push_back(Answer::kYes);
   Save(file, Counting(3));
 
-  EXPECT_EQ(ReadAll(file), AsText(Counting(3)));
+  EXPECT_EQ(FileContents(file), AsText(Counting(3)));
   EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
 }
 
@@ -131,13 +132,13 @@ TEST_F(SaveFileAsTest, ALinkIsFollowedToTheFileItNames) {
   Save(link, Counting(4));
 
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadAll(file), AsText(Counting(4)));
+  EXPECT_EQ(FileContents(file), AsText(Counting(4)));
 }
 
 // A file the user may write, in a folder the user may not: saving over it still works, by
 // rewriting it in place. Checked as an unprivileged user (a child process drops root first).
 TEST(WriteFileReplacingTest, AWritableFileInAFolderThatIsNotIsRewrittenInPlace) {
-  TempFolder folder;
+  TestFolder folder;
   const auto locked = folder / "locked";
   std::filesystem::create_directory(locked);
   const auto file = folder.Write("locked/chip.bin", std::string(100, 'x'));
@@ -157,16 +158,16 @@ TEST(WriteFileReplacingTest, AWritableFileInAFolderThatIsNotIsRewrittenInPlace) 
   std::filesystem::permissions(locked, std::filesystem::perms(0755));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadAll(file), "\x01\x02\x03");
+  EXPECT_EQ(FileContents(file), "\x01\x02\x03");
   EXPECT_EQ(std::filesystem::directory_iterator(locked)->path().filename(), "chip.bin");
 }
 
 TEST(WriteFileReplacingTest, ReplacesContentsCompletely) {
-  TempFolder folder;
+  TestFolder folder;
   const auto file = folder.Write("data.bin", std::string(1000, 'x'));
   const std::vector<std::uint8_t> bytes = {0x00, 0x0D, 0x0A, 0xFF};
   EXPECT_FALSE(WriteFileReplacing(file, bytes));
-  EXPECT_EQ(ReadAll(file), std::string("\x00\x0D\x0A\xFF", 4));
+  EXPECT_EQ(FileContents(file), std::string("\x00\x0D\x0A\xFF", 4));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.bin"});
 }
 

@@ -28,10 +28,6 @@ inline std::unique_ptr<FormFixture> WithChip(ChipItem chip, sim::SimOptions opti
   return f;
 }
 
-inline void LoadImage(FormFixture& f, const std::vector<std::uint8_t>& bytes) {
-  ASSERT_TRUE(f.form1->FlashImage.LoadFromText(IntelHex(bytes)));
-}
-
 inline std::string AddressCommand(unsigned address) {
   return std::string{'A', static_cast<char>(address >> 8), static_cast<char>(address & 0xFF)};
 }

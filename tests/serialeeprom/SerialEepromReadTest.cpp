@@ -1,8 +1,9 @@
 // "ReadAll" for a 24Cxx: the whole chip into the buffer and the log, and "Save File As".
 #include <gtest/gtest.h>
 
-#include "image/TempFolder.h"
 #include "serialeeprom/SerialEepromFixture.h"
+#include "support/FileContents.h"
+#include "support/TestFolder.h"
 
 namespace orovorirur {
 namespace {
@@ -143,7 +144,7 @@ TEST(SerialEepromRead, PickingAnotherChipWhileItRunsChangesNothingOfIt) {
 }
 
 TEST(SerialEepromSave, AReadOfA24C02IsSavedAsItsRaw256BytesWhateverTheName) {
-  TempFolder folder;
+  TestFolder folder;
   auto f = WithChip(k24C02);
   const auto bytes = Pattern(256, 5);
   std::copy(bytes.begin(), bytes.end(), f->model.SerialEepromChip().Bytes().begin());
@@ -152,7 +153,7 @@ TEST(SerialEepromSave, AReadOfA24C02IsSavedAsItsRaw256BytesWhateverTheName) {
   f->dialogs.save_files = {file.string()};
   f->form().SaveAsFile1.Trigger();
   EXPECT_TRUE(f->form1->LastOutcome().Succeeded());
-  EXPECT_EQ(ReadAll(file), std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(FileContents(file), std::string(bytes.begin(), bytes.end()));
   ASSERT_EQ(f->dialogs.save_requests.size(), 1u);
   EXPECT_EQ(f->dialogs.save_requests[0].filter, "Hex(*.hex)|*.hex|bin(*.bin)|*.bin");
 }

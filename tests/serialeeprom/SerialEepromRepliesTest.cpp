@@ -125,7 +125,7 @@ TEST(SerialEepromReplies, TheWriteCommandAndItsByteAreTwoWrites) {
   chip.form1->form.WriteAll1.Trigger();
   ASSERT_TRUE(chip.form1->LastOutcome().Succeeded());
   const auto& writes = chip.port().writes;
-  ASSERT_GE(writes.size(), 4u);
+  ASSERT_GE(writes.size(), 7u);
   EXPECT_EQ(writes[0], "P");
   EXPECT_EQ(writes[1], std::string("A\0\0", 3));
   EXPECT_EQ(writes[2], "i");

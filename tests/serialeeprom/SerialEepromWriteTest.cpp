@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "serialeeprom/SerialEepromFixture.h"
+#include "support/ChipOpsHelpers.h"
 
 namespace orovorirur {
 namespace {
@@ -25,7 +26,7 @@ std::string Hex4(std::uint32_t address) {
 TEST(SerialEepromWrite, A24C01GetsAHundredByteImageThenFFAndIsVerifiedWhole) {
   auto f = WithChip(k24C01);
   const auto image = Pattern(100);
-  LoadImage(*f, image);
+  LoadFlash(*f, image);
   std::vector<std::string> captions;
   f->form().TForm3.Changed.Connect([&] {
     const std::string& caption = f->form().TForm3.Caption();
@@ -65,7 +66,7 @@ TEST(SerialEepromWrite, AByteGoesToItsAddressHighByteFirst) {
   auto f = WithChip(k24C04);
   std::vector<std::uint8_t> image(0x124, 0x00);
   image[0x123] = 0x3C;
-  LoadImage(*f, image);
+  LoadFlash(*f, image);
   f->form().WriteAll1.Trigger();
   ASSERT_TRUE(f->form1->LastOutcome().Succeeded());
   const std::string& wire = f->model.ReceivedBytes();
@@ -80,7 +81,7 @@ TEST(SerialEepromWrite, EveryChipIsWrittenToItsLastAddress) {
     auto f = WithChip(chip);
     const std::size_t size = static_cast<std::size_t>(SizeOf(chip));
     const auto image = Pattern(size, 3 + chip);
-    LoadImage(*f, image);
+    LoadFlash(*f, image);
     f->form().WriteAll1.Trigger();
     EXPECT_TRUE(f->form1->LastOutcome().Succeeded()) << chip;
     EXPECT_EQ(ChipBytes(*f), image) << chip;
@@ -94,7 +95,7 @@ TEST(SerialEepromVerify, ADifferentByteAtAddress300OfA24C04IsNamedInDecimal) {
   auto f = WithChip(k24C04, options);
   const auto image = Pattern(512, 9);
   ASSERT_NE(image[300], 0x00);
-  LoadImage(*f, image);
+  LoadFlash(*f, image);
   auto chip = f->model.SerialEepromChip().Bytes();
   std::copy(image.begin(), image.end(), chip.begin());
 
@@ -119,7 +120,7 @@ TEST(SerialEepromVerify, AfterAWriteItsFailureIsTheCommandsAndNamesTheStep) {
   sim::SimOptions options;
   options.stuck_serial_eeprom_cell = sim::StuckCell{300, 0x00};
   auto f = WithChip(k24C04, options);
-  LoadImage(*f, Pattern(512, 9));
+  LoadFlash(*f, Pattern(512, 9));
   f->form().WriteAll1.Trigger();
   EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{"24C04:\rRead Error !!300"});
   EXPECT_EQ(f->form1->LastOutcome().kind, OutcomeKind::kMismatch);
@@ -149,7 +150,7 @@ TEST_P(SerialEepromFailure, ShowsItsMessageLeavesProgrammingModeAndClosesThePort
   sim::SimOptions options;
   options.unanswered_commands = c.unanswered;
   auto f = WithChip(c.chip, options);
-  LoadImage(*f, Pattern(50));
+  LoadFlash(*f, Pattern(50));
   (c.verify ? f->form().VreifyAll1 : f->form().WriteAll1).Trigger();
   EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{c.message});
   EXPECT_EQ(f->form1->LastOutcome().kind, c.kind);
@@ -183,7 +184,7 @@ TEST(SerialEepromWrite, AWriteThatStoppedSaysHowFarTheChipIsWritten) {
   sim::SimOptions options;
   options.silent_after_bytes = 1 + 5 * 40;  // "P", then 40 addresses of 3 + 2 bytes
   auto f = WithChip(k24C02, options);
-  LoadImage(*f, Pattern(256));
+  LoadFlash(*f, Pattern(256));
   f->form().WriteAll1.Trigger();
   const Outcome& outcome = f->form1->LastOutcome();
   EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer);
@@ -212,7 +213,7 @@ class SerialEepromRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(SerialEepromRefusal, SendsNothingAndClosesThePort) {
   const RefusalCase& c = GetParam();
   auto f = WithChip(c.chip);
-  if (c.image_bytes > 0) LoadImage(*f, Pattern(c.image_bytes));
+  if (c.image_bytes > 0) LoadFlash(*f, Pattern(c.image_bytes));
   SerialEepromOperations& operations = f->form1->serialEeprom();
   f->form1->form.lbReadData.Clear();
   const Outcome outcome = c.verify ? operations.cbVerifu24CXXClick() : operations.Write24CXXClick();
@@ -271,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SerialEepromWrite, APortThatDoesNotOpenSaysPortNotOpened) {
   for (const bool verify : {false, true}) {
     auto f = WithChip(k24C02);
-    LoadImage(*f, Pattern(10));
+    LoadFlash(*f, Pattern(10));
     f->form().cbPort.SetItemIndex(-1);
     (verify ? f->form().VreifyAll1 : f->form().WriteAll1).Trigger();
     EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{"Port not Opened"}) << verify;
@@ -285,7 +286,7 @@ TEST(SerialEepromWrite, AStopRequestEndsItLeavesProgrammingModeAndSaysWhatIsWrit
   options.programming_delays = true;
   auto f = WithChip(k24C16, options);
   const auto image = Pattern(2048);
-  LoadImage(*f, image);
+  LoadFlash(*f, image);
   f->loop.PostAfter(2s, [&] { f->form1->link().RequestStop(); });
   f->form().WriteAll1.Trigger();
   const Outcome& outcome = f->form1->LastOutcome();

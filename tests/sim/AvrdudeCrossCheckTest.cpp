@@ -5,10 +5,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "SimProcess.h"
+#include "support/AvrFixtures.h"
+#include "support/FileContents.h"
 
 namespace orovorirur::sim {
 namespace {
@@ -16,12 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::SimProcess;
 
-const fs::path kFixtures = OROVORIRUR_AVR_FIXTURE_DIR;
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using orovorirur::testing::FileContents;
+using orovorirur::testing::kAvrFixtures;
 
 // `image` at the start of `memory`, erased bytes after it.
 void ExpectImageThenErased(const std::string& memory, const std::string& image,
@@ -38,7 +34,7 @@ class AvrdudeCrossCheck : public ::testing::TestWithParam<std::string> {
     if (std::system("command -v avrdude > /dev/null 2>&1") != 0) {
       GTEST_SKIP() << "avrdude is not installed";
     }
-    if (!fs::exists(kFixtures / (GetParam() + ".hex")))
+    if (!fs::exists(kAvrFixtures / (GetParam() + ".hex")))
       GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
     dir_ = fs::temp_directory_path() /
            ("orovorirur-avrdude-" + std::to_string(::getpid()) + "-" + GetParam());
@@ -56,7 +52,7 @@ class AvrdudeCrossCheck : public ::testing::TestWithParam<std::string> {
     const std::string command = "avrdude -c avr910 -p m8 -b 115200 -P '" + device + "' " +
                                 operations + " > '" + log_path.string() + "' 2>&1";
     if (std::system(command.c_str()) == 0) return true;
-    ADD_FAILURE() << command << "\n" << FileBytes(log_path);
+    ADD_FAILURE() << command << "\n" << FileContents(log_path);
     return false;
   }
   std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
@@ -66,17 +62,17 @@ class AvrdudeCrossCheck : public ::testing::TestWithParam<std::string> {
 
 TEST_P(AvrdudeCrossCheck, WritesVerifiesAndReadsBackFlashEepromFusesAndLock) {
   const fs::path state = dir_ / "state";
-  const std::string flash_image = FileBytes(kFixtures / (GetParam() + ".flash.bin"));
-  const std::string eeprom_image = FileBytes(kFixtures / (GetParam() + ".eeprom.bin"));
+  const std::string flash_image = FileContents(kAvrFixtures / (GetParam() + ".flash.bin"));
+  const std::string eeprom_image = FileContents(kAvrFixtures / (GetParam() + ".eeprom.bin"));
   ASSERT_FALSE(flash_image.empty());
   ASSERT_FALSE(eeprom_image.empty());
   {
     SimProcess sim({"--realtime", "--state", state.string()});
     ASSERT_FALSE(sim.DevicePath().empty());
     ASSERT_TRUE(Avrdude(sim.DevicePath(),
-                        "-U flash:w:" + Quoted(kFixtures / (GetParam() + ".hex")) + ":i" +
-                            " -U eeprom:w:" + Quoted(kFixtures / (GetParam() + ".eep.hex")) + ":i" +
-                            " -U lfuse:w:0xE4:m -U hfuse:w:0xD1:m -U lock:w:0xFC:m",
+                        "-U flash:w:" + Quoted(kAvrFixtures / (GetParam() + ".hex")) + ":i" +
+                            " -U eeprom:w:" + Quoted(kAvrFixtures / (GetParam() + ".eep.hex")) +
+                            ":i" + " -U lfuse:w:0xE4:m -U hfuse:w:0xD1:m -U lock:w:0xFC:m",
                         "write.log"));
     ASSERT_TRUE(Avrdude(sim.DevicePath(),
                         "-U flash:r:" + Quoted(dir_ / "flash.bin") + ":r" +
@@ -90,20 +86,20 @@ TEST_P(AvrdudeCrossCheck, WritesVerifiesAndReadsBackFlashEepromFusesAndLock) {
   }
 
   // What avrdude read back.
-  ExpectImageThenErased(FileBytes(dir_ / "flash.bin"), flash_image, "avrdude's flash read");
-  ExpectImageThenErased(FileBytes(dir_ / "eeprom.bin"), eeprom_image, "avrdude's EEPROM read");
-  EXPECT_EQ(FileBytes(dir_ / "lfuse.txt"), "0xe4\n");
-  EXPECT_EQ(FileBytes(dir_ / "hfuse.txt"), "0xd1\n");
-  EXPECT_EQ(FileBytes(dir_ / "lock.txt"), "0xfc\n");
+  ExpectImageThenErased(FileContents(dir_ / "flash.bin"), flash_image, "avrdude's flash read");
+  ExpectImageThenErased(FileContents(dir_ / "eeprom.bin"), eeprom_image, "avrdude's EEPROM read");
+  EXPECT_EQ(FileContents(dir_ / "lfuse.txt"), "0xe4\n");
+  EXPECT_EQ(FileContents(dir_ / "hfuse.txt"), "0xd1\n");
+  EXPECT_EQ(FileContents(dir_ / "lock.txt"), "0xfc\n");
 
   // What the simulated chip holds.
-  const std::string flash = FileBytes(state / "flash.bin");
+  const std::string flash = FileContents(state / "flash.bin");
   ASSERT_EQ(flash.size(), 8192u);
   ExpectImageThenErased(flash, flash_image, "the simulated flash");
-  const std::string eeprom = FileBytes(state / "eeprom.bin");
+  const std::string eeprom = FileContents(state / "eeprom.bin");
   ASSERT_EQ(eeprom.size(), 512u);
   ExpectImageThenErased(eeprom, eeprom_image, "the simulated EEPROM");
-  EXPECT_EQ(FileBytes(state / "fuses.txt"), "lfuse=0xE4\nhfuse=0xD1\nlock=0xFC\n");
+  EXPECT_EQ(FileContents(state / "fuses.txt"), "lfuse=0xE4\nhfuse=0xD1\nlock=0xFC\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AvrdudeCrossCheck, ::testing::Values("blinker", "crcbeacon"),

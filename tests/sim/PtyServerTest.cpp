@@ -4,12 +4,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "PtyClient.h"
 #include "SimProcess.h"
 #include "protocol/Commands.h"
+#include "support/FileContents.h"
 #include "support/TestFolder.h"
 
 namespace orovorirur::sim {
@@ -22,10 +22,7 @@ using isp::Bytes;
 using testing::PtyClient;
 using testing::SimProcess;
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using orovorirur::testing::FileContents;
 
 TEST(PtyServer, SurvivesFiftyOpensAndClosesWithACommandEachTime) {
   SimProcess sim({});
@@ -100,16 +97,16 @@ TEST(PtyServer, StateIsSavedOnExitAndOnSigusr1AndLoadedAtStart) {
     sim.Signal(SIGTERM);
     ASSERT_EQ(sim.WaitExit(), 0);
   }
-  const std::string flash = FileBytes(state / "flash.bin");
+  const std::string flash = FileContents(state / "flash.bin");
   ASSERT_EQ(flash.size(), 8192u);
   EXPECT_EQ(flash.substr(0x20, 3), Bytes({0x11, 0x22, 0xFF}));
-  const std::string eeprom = FileBytes(state / "eeprom.bin");
+  const std::string eeprom = FileContents(state / "eeprom.bin");
   ASSERT_EQ(eeprom.size(), 512u);
   EXPECT_EQ(eeprom[0x1FF], '\x33');
-  const std::string serial_eeprom = FileBytes(state / "24cxx.bin");
+  const std::string serial_eeprom = FileContents(state / "24cxx.bin");
   ASSERT_EQ(serial_eeprom.size(), 256u);
   EXPECT_EQ(serial_eeprom[0xFF], '\x44');
-  EXPECT_EQ(FileBytes(state / "fuses.txt"), "lfuse=0xE1\nhfuse=0xC9\nlock=0xFC\n");
+  EXPECT_EQ(FileContents(state / "fuses.txt"), "lfuse=0xE1\nhfuse=0xC9\nlock=0xFC\n");
   for (const auto& entry : fs::directory_iterator(state)) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
   }
@@ -155,7 +152,7 @@ TEST(PtyServer, LinkOverSomethingElseIsRefused) {
   SimProcess sim({"--link", file.string()});
   EXPECT_EQ(sim.DevicePath(), "");
   EXPECT_EQ(sim.WaitExit(), 1);
-  EXPECT_EQ(FileBytes(file), "keep me");
+  EXPECT_EQ(FileContents(file), "keep me");
 }
 
 TEST(PtyServer, HangUpClosesTheLineAndEndsTheServer) {

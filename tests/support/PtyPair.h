@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace orovorirur::testing {
 
@@ -23,7 +25,10 @@ class PtyPair {
     if (::ptsname_r(master_, name, sizeof name) != 0) throw std::runtime_error("ptsname");
     slave_path_ = name;
   }
-  ~PtyPair() { CloseMaster(); }
+  ~PtyPair() {
+    CloseMaster();
+    if (watch_ >= 0) ::close(watch_);
+  }
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
 
@@ -52,6 +57,29 @@ class PtyPair {
     }
     return got;
   }
+  // Opens a second descriptor on the slave side, which must come before the port's own open (an
+  // open port refuses further opens). Through it Unread() sees the slave's input queue.
+  void WatchSlave() {
+    watch_ = ::open(slave_path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (watch_ < 0) throw std::runtime_error("cannot open the pty slave");
+  }
+  // Bytes written to the master that no one on the slave side has read yet (after WatchSlave).
+  std::size_t Unread() const {
+    int count = 0;
+    if (::ioctl(watch_, FIONREAD, &count) < 0) throw std::runtime_error("FIONREAD");
+    return static_cast<std::size_t>(count);
+  }
+  // Waits up to `timeout` for Unread() to be `count`; whether it came to be.
+  bool AwaitUnread(std::size_t count,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(2)) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Unread() != count) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
   void CloseMaster() {
     if (master_ >= 0) ::close(master_);
     master_ = -1;
@@ -60,6 +88,7 @@ class PtyPair {
  private:
   int master_ = -1;
   std::string slave_path_;
+  int watch_ = -1;
 };
 
 }  // namespace orovorirur::testing
