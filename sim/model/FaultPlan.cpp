@@ -113,7 +113,6 @@ void AddOne(Draw& draw, std::size_t commands, SimOptions& options, std::string& 
       break;
     }
     case 10: {
-      options.programming_delays = true;
       options.programming_time_factor = 20.0 + static_cast<double>(draw.Below(200));
       description += "writes take " + std::to_string(options.programming_time_factor) +
                      " times the datasheet's time";

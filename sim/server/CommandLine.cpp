@@ -16,9 +16,8 @@ std::optional<ReplyFault> ParseReplyFault(const std::string& text) {
   const auto first = text.find(':');
   if (first == std::string::npos) return std::nullopt;
   const auto second = text.find(':', first + 1);
-  const std::string kind = text.substr(first + 1, second == std::string::npos
-                                                      ? std::string::npos
-                                                      : second - first - 1);
+  const std::string kind =
+      text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   const std::string value = second == std::string::npos ? "" : text.substr(second + 1);
   ReplyFault fault;
   try {
@@ -33,7 +32,7 @@ std::optional<ReplyFault> ParseReplyFault(const std::string& text) {
     if (kind == "silence" && value.empty()) {
       fault.kind = ReplyFault::Kind::kSilence;
     } else if (kind == "garbage" || kind == "noise" || kind == "surplus") {
-      fault.kind = kind == "garbage"   ? ReplyFault::Kind::kGarbage
+      fault.kind = kind == "garbage" ? ReplyFault::Kind::kGarbage
                    : kind == "noise" ? ReplyFault::Kind::kNoise
                                      : ReplyFault::Kind::kSurplus;
       fault.count = number;
@@ -255,7 +254,6 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
     if (!fault) return fail("--reply-fault: not N:KIND[:VALUE]: " + text);
     options.reply_faults.push_back(*fault);
   }
-  if (options.programming_time_factor > 1.0) options.programming_delays = true;
   if (!signature.empty()) {
     const auto bytes = ParseHexBytes(signature);
     if (!bytes || bytes->size() != 3) return fail("--signature: not three hex bytes: " + signature);
