@@ -128,6 +128,7 @@ TEST(SimCommandLine, ReplyFaultsSignatureSlowWritesAndSeededFaults) {
   const ServerConfig drawn = Config({"--random-faults", "17:60"});
   EXPECT_EQ(drawn.drawn_faults, DrawFaults(17, 60).description);
   EXPECT_FALSE(drawn.drawn_faults.empty());
+  EXPECT_EQ(Config({"--random-faults", "0x11:60"}).drawn_faults, drawn.drawn_faults);
 }
 
 TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
@@ -172,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--signature", "1E,93"},
                       std::vector<std::string>{"--slow-writes", "0.5"},
                       std::vector<std::string>{"--random-faults", "seed"},
+                      // A sign is not part of a count: "-1" must not wrap to a huge number.
+                      std::vector<std::string>{"--reply-fault", "-1:silence"},
+                      std::vector<std::string>{"--reply-fault", "3:garbage:-2"},
+                      std::vector<std::string>{"--reply-fault", "3:split:+300"},
+                      std::vector<std::string>{"--stuck-flash-cell", "-0"},
+                      std::vector<std::string>{"--stuck-eeprom-cell", "1=-0"},
+                      std::vector<std::string>{"--random-faults=-5"},
+                      std::vector<std::string>{"--random-faults", "17:-60"},
+                      std::vector<std::string>{"--random-faults", "17: 60"},
                       std::vector<std::string>{"--unknown"}));
 
 TEST(SimCommandLine, HelpEndsAtOnceWithSuccess) {
