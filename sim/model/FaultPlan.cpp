@@ -1,8 +1,8 @@
 #include "sim/model/FaultPlan.h"
 
-#include <cstdio>
 #include <random>
 
+#include "image/ImageFit.h"
 #include "sim/model/Atmega8.h"
 
 namespace orovorirur::sim {
@@ -22,12 +22,6 @@ class Draw {
  private:
   std::mt19937_64 random_;
 };
-
-std::string Hex(std::size_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04zX", value);
-  return text;
-}
 
 // One fault; appends what it is to `description`.
 void AddOne(Draw& draw, std::size_t commands, SimOptions& options, std::string& description) {
@@ -98,22 +92,25 @@ void AddOne(Draw& draw, std::size_t commands, SimOptions& options, std::string& 
       switch (draw.Below(3)) {
         case 0:
           options.stuck_flash_cell = cell;
-          description += "flash byte " + Hex(cell.byte_address % Atmega8::kFlashBytes);
+          description +=
+              "flash byte " +
+              HexAddress(static_cast<std::uint32_t>(cell.byte_address % Atmega8::kFlashBytes));
           break;
         case 1:
           options.stuck_eeprom_cell = cell;
-          description += "EEPROM byte " + Hex(cell.byte_address % Atmega8::kEepromBytes);
+          description +=
+              "EEPROM byte " +
+              HexAddress(static_cast<std::uint32_t>(cell.byte_address % Atmega8::kEepromBytes));
           break;
         default:
           options.stuck_serial_eeprom_cell = cell;
-          description += "24Cxx byte " + Hex(cell.byte_address);
+          description += "24Cxx byte " + HexAddress(cell.byte_address);
           break;
       }
       description += " stuck at " + std::to_string(cell.value);
       break;
     }
     case 10: {
-      options.programming_delays = true;
       options.programming_time_factor = 20.0 + static_cast<double>(draw.Below(200));
       description += "writes take " + std::to_string(options.programming_time_factor) +
                      " times the datasheet's time";

@@ -6,7 +6,11 @@ ProgrammerModel::ProgrammerModel(SimOptions options)
     : options_(std::move(options)),
       firmware_(options_),
       framer_(options_.block_support),
-      timing_(options_.line_pacing, options_.programming_delays, options_.reply_latency),
+      // Slow writes are a fault of their own: they keep the programmer busy without the
+      // datasheet delays being asked for.
+      timing_(options_.line_pacing,
+              options_.programming_delays || options_.programming_time_factor > 1.0,
+              options_.reply_latency),
       fault_bytes_(options_.fault_seed) {}
 
 bool ProgrammerModel::HungUp() const {

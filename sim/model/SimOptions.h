@@ -70,7 +70,8 @@ struct SimOptions {
   std::optional<StuckCell> stuck_serial_eeprom_cell{};  // its address wraps within the 24Cxx
   std::optional<std::size_t> silent_after_commands{};   // later commands run, unanswered
   std::vector<ReplyFault> reply_faults{};
-  double programming_time_factor = 1.0;  // > 1: writes and erases slower than the datasheet
+  double programming_time_factor = 1.0;  // > 1: writes and erases slower than the datasheet,
+                                         // with or without programming_delays
   std::optional<std::array<std::uint8_t, 3>> signature{};  // another chip's, first byte first
   std::uint64_t fault_seed = 1;                            // what garbage, noise and surplus draw
 };

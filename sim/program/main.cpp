@@ -1,8 +1,6 @@
 // orovorirur-sim: the simulated programmer on a pseudo-terminal, for trying the program
 // without hardware and for end-to-end tests.
 
-#include <sys/prctl.h>
-
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -31,9 +29,6 @@ void Save(const ServerConfig& config, const ProgrammerModel& model) {
 }
 
 int Serve(const ServerConfig& config) {
-  // A paced reply is due to the microsecond; the kernel's default 50 us of timer slack would let
-  // every wait for one run late.
-  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   SignalEvents signals;  // first: every later thread (none today) inherits the blocked mask
   if (!config.drawn_faults.empty()) {
     std::cerr << "orovorirur-sim: faults: " << config.drawn_faults << '\n';

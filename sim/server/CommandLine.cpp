@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdint>
+#include <string_view>
 
 #include "sim/model/FaultPlan.h"
 
@@ -10,43 +12,55 @@ namespace orovorirur::sim {
 
 namespace {
 
+// The whole of `text` as an unsigned number, without sign or blanks (std::stoul would take
+// "-1" as the largest number). Base 0 is C notation: 0x hex, a leading 0 octal, else decimal.
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text, int base = 10) {
+  if (base == 0) {
+    base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+      text.remove_prefix(2);
+      base = 16;
+    } else if (text.size() > 1 && text.front() == '0') {
+      text.remove_prefix(1);
+      base = 8;
+    }
+  }
+  std::uint64_t value = 0;
+  const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || last != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // "N:KIND[:VALUE]": silence, garbage:COUNT, noise:COUNT, surplus:COUNT, split:MICROSECONDS,
 // delay:MILLISECONDS.
 std::optional<ReplyFault> ParseReplyFault(const std::string& text) {
   const auto first = text.find(':');
   if (first == std::string::npos) return std::nullopt;
   const auto second = text.find(':', first + 1);
-  const std::string kind = text.substr(first + 1, second == std::string::npos
-                                                      ? std::string::npos
-                                                      : second - first - 1);
+  const std::string kind =
+      text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   const std::string value = second == std::string::npos ? "" : text.substr(second + 1);
   ReplyFault fault;
-  try {
-    std::size_t used = 0;
-    fault.command = std::stoul(text.substr(0, first), &used, 10);
-    if (used != first) return std::nullopt;
-    unsigned long number = 1;
-    if (!value.empty()) {
-      number = std::stoul(value, &used, 10);
-      if (used != value.size()) return std::nullopt;
-    }
-    if (kind == "silence" && value.empty()) {
-      fault.kind = ReplyFault::Kind::kSilence;
-    } else if (kind == "garbage" || kind == "noise" || kind == "surplus") {
-      fault.kind = kind == "garbage"   ? ReplyFault::Kind::kGarbage
-                   : kind == "noise" ? ReplyFault::Kind::kNoise
-                                     : ReplyFault::Kind::kSurplus;
-      fault.count = number;
-    } else if (kind == "split" && !value.empty()) {
-      fault.kind = ReplyFault::Kind::kSplit;
-      fault.delay = std::chrono::microseconds(number);
-    } else if (kind == "delay" && !value.empty()) {
-      fault.kind = ReplyFault::Kind::kDelay;
-      fault.delay = std::chrono::milliseconds(number);
-    } else {
-      return std::nullopt;
-    }
-  } catch (const std::exception&) {
+  const auto command = ParseUnsigned(std::string_view(text).substr(0, first));
+  const auto number = value.empty() ? std::optional<std::uint64_t>(1) : ParseUnsigned(value);
+  if (!command || !number) return std::nullopt;
+  fault.command = *command;
+  if (kind == "silence" && value.empty()) {
+    fault.kind = ReplyFault::Kind::kSilence;
+  } else if (kind == "garbage" || kind == "noise" || kind == "surplus") {
+    fault.kind = kind == "garbage" ? ReplyFault::Kind::kGarbage
+                 : kind == "noise" ? ReplyFault::Kind::kNoise
+                                   : ReplyFault::Kind::kSurplus;
+    fault.count = *number;
+  } else if (kind == "split" && !value.empty()) {
+    fault.kind = ReplyFault::Kind::kSplit;
+    fault.delay = std::chrono::microseconds(*number);
+  } else if (kind == "delay" && !value.empty()) {
+    fault.kind = ReplyFault::Kind::kDelay;
+    fault.delay = std::chrono::milliseconds(*number);
+  } else {
     return std::nullopt;
   }
   return fault;
@@ -65,14 +79,9 @@ std::optional<std::string> ParseHexBytes(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string_view token(text.data() + at, end - at);
     if (token.starts_with("0x") || token.starts_with("0X")) token.remove_prefix(2);
-    unsigned value = 0;
-    const auto [last, error] =
-        std::from_chars(token.data(), token.data() + token.size(), value, 16);
-    if (token.empty() || error != std::errc() || last != token.data() + token.size() ||
-        value > 0xFF) {
-      return std::nullopt;
-    }
-    bytes.push_back(static_cast<char>(value));
+    const auto value = ParseUnsigned(token, 16);
+    if (!value || *value > 0xFF) return std::nullopt;
+    bytes.push_back(static_cast<char>(*value));
     at = end;
   }
   return bytes;
@@ -81,22 +90,16 @@ std::optional<std::string> ParseHexBytes(const std::string& text) {
 // "ADDRESS" or "ADDRESS=VALUE" (value 0xFF when left out), numbers in C notation.
 std::optional<StuckCell> ParseStuckCell(const std::string& text) {
   const auto equals = text.find('=');
-  std::size_t used = 0;
-  try {
-    StuckCell cell;
-    const unsigned long address = std::stoul(text.substr(0, equals), &used, 0);
-    if (used != text.substr(0, equals).size() || address > 0xFFFF) return std::nullopt;
-    cell.byte_address = static_cast<std::uint16_t>(address);
-    if (equals != std::string::npos) {
-      const std::string value_text = text.substr(equals + 1);
-      const unsigned long value = std::stoul(value_text, &used, 0);
-      if (used != value_text.size() || value > 0xFF) return std::nullopt;
-      cell.value = static_cast<std::uint8_t>(value);
-    }
-    return cell;
-  } catch (const std::exception&) {
-    return std::nullopt;
+  StuckCell cell;
+  const auto address = ParseUnsigned(std::string_view(text).substr(0, equals), 0);
+  if (!address || *address > 0xFFFF) return std::nullopt;
+  cell.byte_address = static_cast<std::uint16_t>(*address);
+  if (equals != std::string::npos) {
+    const auto value = ParseUnsigned(std::string_view(text).substr(equals + 1), 0);
+    if (!value || *value > 0xFF) return std::nullopt;
+    cell.value = static_cast<std::uint8_t>(*value);
   }
+  return cell;
 }
 
 // "PREFIX=REPLY", both hex bytes as for --surplus; the reply may be empty (no answer).
@@ -255,7 +258,6 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
     if (!fault) return fail("--reply-fault: not N:KIND[:VALUE]: " + text);
     options.reply_faults.push_back(*fault);
   }
-  if (options.programming_time_factor > 1.0) options.programming_delays = true;
   if (!signature.empty()) {
     const auto bytes = ParseHexBytes(signature);
     if (!bytes || bytes->size() != 3) return fail("--signature: not three hex bytes: " + signature);
@@ -265,23 +267,14 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
   }
   if (!random_faults.empty()) {
     const auto colon = random_faults.find(':');
-    try {
-      std::size_t used = 0;
-      const std::string seed_text = random_faults.substr(0, colon);
-      const std::uint64_t seed = std::stoull(seed_text, &used, 0);
-      if (used != seed_text.size()) throw std::invalid_argument("seed");
-      std::size_t commands = 100;
-      if (colon != std::string::npos) {
-        const std::string count_text = random_faults.substr(colon + 1);
-        commands = std::stoul(count_text, &used, 10);
-        if (used != count_text.size()) throw std::invalid_argument("commands");
-      }
-      DrawnFaults drawn = DrawFaults(seed, commands, options);
-      options = std::move(drawn.options);
-      config.drawn_faults = std::move(drawn.description);
-    } catch (const std::exception&) {
-      return fail("--random-faults: not SEED[:COMMANDS]: " + random_faults);
-    }
+    const std::string_view text = random_faults;
+    const auto seed = ParseUnsigned(text.substr(0, colon), 0);
+    const auto commands = colon == std::string::npos ? std::optional<std::uint64_t>(100)
+                                                     : ParseUnsigned(text.substr(colon + 1));
+    if (!seed || !commands) return fail("--random-faults: not SEED[:COMMANDS]: " + random_faults);
+    DrawnFaults drawn = DrawFaults(*seed, *commands, options);
+    options = std::move(drawn.options);
+    config.drawn_faults = std::move(drawn.description);
   }
   if (!link.empty()) config.link = link;
   if (!state_dir.empty()) config.state_dir = state_dir;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/model/FaultPlan.h"
+#include "sim/model/ProgrammerModel.h"
 
 namespace orovorirur::sim {
 namespace {
@@ -105,11 +106,10 @@ TEST(SimCommandLine, EveryOptionReachesTheConfig) {
 }
 
 TEST(SimCommandLine, ReplyFaultsSignatureSlowWritesAndSeededFaults) {
-  const ServerConfig config = Config({"--reply-fault", "3:silence", "--reply-fault",
-                                      "4:garbage:2", "--reply-fault", "5:split:300",
-                                      "--reply-fault", "6:delay:510", "--silent-after-commands",
-                                      "40", "--slow-writes", "12.5", "--signature", "1E,93,08",
-                                      "--fault-seed", "99"});
+  const ServerConfig config =
+      Config({"--reply-fault", "3:silence", "--reply-fault", "4:garbage:2", "--reply-fault",
+              "5:split:300", "--reply-fault", "6:delay:510", "--silent-after-commands", "40",
+              "--slow-writes", "12.5", "--signature", "1E,93,08", "--fault-seed", "99"});
   const SimOptions& o = config.options;
   ASSERT_EQ(o.reply_faults.size(), 4u);
   EXPECT_EQ(o.reply_faults[0].command, 3u);
@@ -122,13 +122,13 @@ TEST(SimCommandLine, ReplyFaultsSignatureSlowWritesAndSeededFaults) {
   EXPECT_EQ(o.reply_faults[3].delay, 510ms);
   EXPECT_EQ(o.silent_after_commands, 40u);
   EXPECT_EQ(o.programming_time_factor, 12.5);
-  EXPECT_TRUE(o.programming_delays);
   EXPECT_EQ(o.signature, (std::array<std::uint8_t, 3>{0x1E, 0x93, 0x08}));
   EXPECT_EQ(o.fault_seed, 99u);
 
   const ServerConfig drawn = Config({"--random-faults", "17:60"});
   EXPECT_EQ(drawn.drawn_faults, DrawFaults(17, 60).description);
   EXPECT_FALSE(drawn.drawn_faults.empty());
+  EXPECT_EQ(Config({"--random-faults", "0x11:60"}).drawn_faults, drawn.drawn_faults);
 }
 
 TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
@@ -136,6 +136,12 @@ TEST(SimCommandLine, PacingAndDelaysCanBeChosenApart) {
   EXPECT_FALSE(Config({"--line-pacing"}).options.programming_delays);
   EXPECT_TRUE(Config({"--programming-delays"}).options.programming_delays);
   EXPECT_EQ(Config({"--stuck-flash-cell", "12"}).options.stuck_flash_cell->value, 0xFF);
+}
+
+TEST(SimCommandLine, SlowWritesAloneMakeAWriteSlow) {
+  // An EEPROM byte takes ten times its 9 ms without --programming-delays.
+  ProgrammerModel slow(Config({"--slow-writes", "10"}).options);
+  EXPECT_EQ(slow.Receive(std::string("D\x42", 2), SimTime{0}).front().due, SimTime{90ms});
 }
 
 class RefusedCommandLine : public ::testing::TestWithParam<std::vector<std::string>> {};
@@ -167,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--signature", "1E,93"},
                       std::vector<std::string>{"--slow-writes", "0.5"},
                       std::vector<std::string>{"--random-faults", "seed"},
+                      // A sign is not part of a count: "-1" must not wrap to a huge number.
+                      std::vector<std::string>{"--reply-fault", "-1:silence"},
+                      std::vector<std::string>{"--reply-fault", "3:garbage:-2"},
+                      std::vector<std::string>{"--reply-fault", "3:split:+300"},
+                      std::vector<std::string>{"--stuck-flash-cell", "-0"},
+                      std::vector<std::string>{"--stuck-eeprom-cell", "1=-0"},
+                      std::vector<std::string>{"--random-faults=-5"},
+                      std::vector<std::string>{"--random-faults", "17:-60"},
+                      std::vector<std::string>{"--random-faults", "17: 60"},
                       std::vector<std::string>{"--unknown"}));
 
 TEST(SimCommandLine, HelpEndsAtOnceWithSuccess) {

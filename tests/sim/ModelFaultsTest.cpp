@@ -140,6 +140,14 @@ TEST(ModelFaults, SlowWritesKeepTheProgrammerBusyLonger) {
   EXPECT_EQ(slow.Receive(Bytes({'D', 0x42}), SimTime{0}).front().due, SimTime{90ms});
 }
 
+TEST(ModelFaults, SlowWritesAloneKeepTheProgrammerBusy) {
+  using namespace std::chrono_literals;
+  ProgrammerModel slow({.programming_time_factor = 10.0});
+  EXPECT_EQ(slow.Receive(Bytes({'D', 0x42}), SimTime{0}).front().due, SimTime{90ms});
+  // The next command waits until the slow write is done.
+  EXPECT_EQ(slow.Receive("a", SimTime{1ms}).front().due, SimTime{90ms});
+}
+
 TEST(ModelFaults, DrawnFaultsFollowTheirSeed) {
   for (std::uint64_t seed = 0; seed < 200; ++seed) {
     const DrawnFaults a = DrawFaults(seed, 100);
