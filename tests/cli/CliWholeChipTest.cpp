@@ -77,7 +77,7 @@ TEST_F(CliWholeChip, WithoutFuseBytesTheFuseBitsAreLeftAlone) {
 // A raw .bin file is loaded as "Open Program (Flash) File" loads it, so write-all takes it too.
 TEST_F(CliWholeChip, ARawBinFlashFileIsWrittenLikeItsIntelHexFile) {
   StartSim();
-  const std::string bin = (kFixtures / "blinker.flash.bin").string();
+  const std::string bin = (kAvrFixtures / "blinker.flash.bin").string();
   const CliRun write = Cli({"--yes", "write-all", bin, "{eep}"});
   ASSERT_EQ(write.status, 0) << Describe(write);
   EXPECT_TRUE(Has(write.err, "Write All ok!\n")) << Describe(write);
