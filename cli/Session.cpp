@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "cli/FuseReport.h"
 #include "cli/ImageFileCheck.h"
 #include "cli/Summary.h"
+#include "image/FileExtension.h"
 #include "image/HexText.h"
 #include "image/SaveFileAs.h"
 #include "serialeeprom/SerialEepromSize.h"
@@ -300,11 +300,9 @@ Outcome Session::ReadSerialEeprom() {
   if (!request_.output) return Outcome::Success();
   verb_ = "save";
   dialogs_.OfferSaveFile(*request_.output);
-  std::string extension = std::filesystem::path(*request_.output).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".hex") {
-    // "Save File As" writes raw bytes whatever the name; a .hex file gets Intel HEX here.
+  if (HasHexExtension(*request_.output)) {
+    // "Save File As" writes raw bytes whatever the name; an Intel HEX name gets Intel HEX here,
+    // as it does for the flash and EEPROM reads.
     const auto path = ChooseFileToSave(dialogs_, kSaveFileFilter);
     if (!path) return SaveNotChosen();
     if (const std::error_code error = SaveReadBytes(*path, bytes)) {

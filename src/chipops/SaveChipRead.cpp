@@ -1,25 +1,13 @@
 #include "chipops/SaveChipRead.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "image/FileExtension.h"
 #include "image/IntelHexWriter.h"
 #include "image/ReplaceFile.h"
 #include "image/SaveFileAs.h"
 
 namespace orovorirur {
-
-namespace {
-
-bool HasHexExtension(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".hex" || extension == ".ihex" || extension == ".ihx" || extension == ".eep";
-}
-
-}  // namespace
 
 std::error_code SaveReadBytes(const std::filesystem::path& path,
                               const std::vector<std::uint8_t>& bytes) {

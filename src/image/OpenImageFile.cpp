@@ -1,10 +1,7 @@
 #include "image/OpenImageFile.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-
 #include "image/FileBytes.h"
+#include "image/FileExtension.h"
 #include "image/ImageView.h"
 
 namespace orovorirur {
@@ -13,13 +10,6 @@ namespace {
 
 // The open dialog's "bin(*.bin)" entry.
 constexpr int kBinFilterIndex = 3;
-
-bool HasBinExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".bin";
-}
 
 }  // namespace
 

@@ -54,11 +54,11 @@ TEST_F(CliSerialEeprom, WritesARawFileAndReadsItBackBothWays) {
   // The log on stdout lists the chip, 16 bytes a line.
   EXPECT_NE(raw.out.find("\n 00F0: FF FF"), std::string::npos) << raw.out;
 
-  const CliRun hex = Cli({"--chip", "24C02", "read", "-o", Path("back.hex")});
+  const CliRun hex = Cli({"--chip", "24C02", "read", "-o", Path("back.Ihx")});
   ASSERT_EQ(hex.status, 0) << Describe(hex);
-  EXPECT_EQ(HexToFlash(FileContents(dir_ / "back.hex")).substr(0, 256), chip);
+  EXPECT_EQ(HexToFlash(FileContents(dir_ / "back.Ihx")).substr(0, 256), chip);
 
-  const CliRun verify = Cli({"--chip", "24C02", "verify", Path("back.hex")});
+  const CliRun verify = Cli({"--chip", "24C02", "verify", Path("back.Ihx")});
   EXPECT_EQ(verify.status, 0) << Describe(verify);
   EXPECT_EQ(StopSimAndRead("24cxx.bin"), chip);
 }

@@ -1,0 +1,24 @@
+#include "image/FileExtension.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orovorirur {
+
+std::string LowerExtension(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+bool HasHexExtension(const std::filesystem::path& path) {
+  const std::string extension = LowerExtension(path);
+  return extension == ".hex" || extension == ".ihex" || extension == ".ihx" || extension == ".eep";
+}
+
+bool HasBinExtension(const std::filesystem::path& path) {
+  return LowerExtension(path) == ".bin";
+}
+
+}  // namespace orovorirur
