@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "form/TForm1.h"
@@ -22,19 +20,6 @@ std::string ExitCodesFooter() {
       "are answered No unless --yes is given (or, with --interactive on a terminal, by you); a "
       "verify mismatch is always answered Abort.";
   return text;
-}
-
-// The chip as cbChip lists it, whatever the case it was typed in ("24c02" is "24C02").
-std::string ListedChipName(const std::string& typed) {
-  const auto same = [&typed](const char* item) {
-    const std::string listed = item;
-    return std::equal(listed.begin(), listed.end(), typed.begin(), typed.end(), [](char a, char b) {
-      return std::tolower(static_cast<unsigned char>(a)) ==
-             std::tolower(static_cast<unsigned char>(b));
-    });
-  };
-  const auto found = std::find_if(kChipItems.begin(), kChipItems.end(), same);
-  return found != kChipItems.end() ? *found : typed;
 }
 
 // A command that does not fit the chip is refused before anything reaches the programmer.
@@ -86,7 +71,8 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
   const std::vector<std::string> chips(kChipItems.begin(), kChipItems.end());
   app.add_option("--chip", request.chip, "The chip: ATmega8 (default), 24C01 ... 24C16")
       ->type_name("NAME")
-      ->check(CLI::IsMember(chips, CLI::ignore_case));
+      // As cbChip lists it, whatever the case it was typed in ("24c02" is "24C02").
+      ->transform(CLI::IsMember(chips, CLI::ignore_case));
   app.add_flag("-y,--yes", request.yes, "Answer Yes to confirmations (erase, overwrite a file)");
   app.add_flag("--interactive", request.interactive,
                "Ask confirmations on the terminal (only when stdin is one)");
@@ -211,7 +197,6 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
 
   try {
     app.parse(argc, argv);
-    request.chip = ListedChipName(request.chip);
     for (const auto& [sub, command] : parsed) {
       if (!sub->parsed()) continue;
       request.command = command;
