@@ -245,15 +245,7 @@ Outcome Session::WriteFuses() {
     return read;
   }
   verb_ = "fuse write";
-  FuseOptions& options = form1_.fuseOptions();
-  if (request.low) options.ShowFuseL(BitString(*request.low));
-  if (request.high) options.ShowFuseH(BitString(*request.high));
-  if (request.lock) options.ShowLockBits(BitString(*request.lock));
-  if (request.low) {
-    if (const auto warning = ClockWarning(form1_.form.cbCksel, *request.low)) {
-      console_.Err(*warning);
-    }
-  }
+  ShowRequestedFuses(request);
   const std::string writing = ConfigurationBytes();
   const Outcome written = Step(form1_.form.WriteConfigurationBits1);
   // The controls now show what the chip read back.
@@ -402,13 +394,7 @@ Outcome Session::WriteAll() {
     }
   }
   verb_ = "write-all";
-  if (writeFuses) {
-    FuseOptions& options = form1_.fuseOptions();
-    options.ShowFuseL(BitString(*fuses.low));
-    options.ShowFuseH(BitString(*fuses.high));
-    options.ShowLockBits(BitString(*fuses.lock));
-    if (const auto warning = ClockWarning(form1_.form.cbCksel, *fuses.low)) console_.Err(*warning);
-  }
+  if (writeFuses) ShowRequestedFuses(fuses);
   const std::string configuration = ConfigurationBytes();
   dialogs_.OfferOpenFile(request_.file);
   if (request_.eeprom_file) dialogs_.OfferOpenFile(*request_.eeprom_file);
@@ -456,7 +442,7 @@ Outcome Session::WriteSerialEeprom() {
       !written.Succeeded()) {
     return written;
   }
-  done_ = "wrote and verified the " + ChipBytes();
+  done_ = "wrote and verified " + ChipBytes();
   const std::size_t from_file = FlashImageBytes();
   const auto chip_size =
       static_cast<std::size_t>(SerialEepromLastAddress(form1_.form.cbChip.ItemIndex()) + 1);
@@ -468,13 +454,25 @@ Outcome Session::VerifySerialEeprom() {
   verb_ = "verify";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
   if (Outcome verified = Step(form1_.form.VreifyAll1); !verified.Succeeded()) return verified;
-  done_ = "verified the " + ChipBytes() + " against the file";
+  done_ = "verified " + ChipBytes() + " against the file";
   return Outcome::Success();
 }
 
+void Session::ShowRequestedFuses(const FuseRequest& request) {
+  FuseOptions& options = form1_.fuseOptions();
+  if (request.low) options.ShowFuseL(BitString(*request.low));
+  if (request.high) options.ShowFuseH(BitString(*request.high));
+  if (request.lock) options.ShowLockBits(BitString(*request.lock));
+  if (request.low) {
+    if (const auto warning = ClockWarning(form1_.form.cbCksel, *request.low)) {
+      console_.Err(*warning);
+    }
+  }
+}
+
 std::string Session::ChipBytes() const {
-  const std::int32_t last = SerialEepromLastAddress(form1_.form.cbChip.ItemIndex());
-  return form1_.form.cbChip.Text() + "'s " + std::to_string(last + 1) + " bytes";
+  return SerialEepromMemoryName(form1_.form.cbChip.Text(),
+                                SerialEepromLastAddress(form1_.form.cbChip.ItemIndex()));
 }
 
 Outcome Session::LoadFlashImage() {

@@ -72,8 +72,11 @@ class Session {
   Outcome WriteAndVerifyStep(const Action& action, std::string_view verifyStep);
   // The bytes of the flash image that a write or verify handles.
   std::size_t FlashImageBytes() const;
-  // "24C02's 256 bytes".
+  // "the 24C02's 256 bytes".
   std::string ChipBytes() const;
+  // Sets the fuse and lock controls to the bytes given (the others keep what they show), and
+  // warns of a clock choice that needs something on the board.
+  void ShowRequestedFuses(const FuseRequest& request);
 
   const Request& request_;
   Console& console_;
