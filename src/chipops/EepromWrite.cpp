@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include "chipops/UnfinishedWrite.h"
 
 #include "chipops/Mismatch.h"
 #include "eventloop/EventLoop.h"
@@ -153,20 +154,11 @@ Outcome EepromWriter::CheckImageFits(const char* message, bool refuseEmpty) {
 }
 
 Outcome EepromWriter::WriteFailure() const {
-  Outcome failed = c_.failure;
   const std::string held = acknowledged_end_ == 0
                                ? "nothing was written"
                                : "the EEPROM is written up to " +
                                      HexAddress(static_cast<std::uint32_t>(acknowledged_end_ - 1));
-  if (failed.kind == OutcomeKind::kInterrupted) {
-    failed.detail = held;
-  } else if (failed.detail.empty()) {
-    failed.detail = "the programmer did not answer, or answered wrongly; " + held;
-  } else {
-    failed.detail += "; " + held;
-  }
-  failed.step = std::string(steps::kEepromWrite);
-  return failed;
+  return UnfinishedWrite(c_.failure, held, steps::kEepromWrite);
 }
 
 Outcome EepromWriter::WriteAndVerifyBytes(std::int32_t count) {

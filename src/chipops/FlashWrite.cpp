@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "chipops/Mismatch.h"
+#include "chipops/UnfinishedWrite.h"
 #include "image/HexText.h"
 #include "image/ImageFit.h"
 #include "protocol/Commands.h"
@@ -243,11 +244,7 @@ Outcome FlashWriter::WriteFlash1Click() {
   progress_.DisableWindows();
   const bool block = c_.connection.BlockFlag;
   if (!(block ? WriteFlashBlocks() : WriteFlashWords())) {
-    Outcome failed = c_.failure;
-    failed.detail = failed.kind == OutcomeKind::kInterrupted
-                        ? WrittenSoFar()
-                        : "the programmer did not answer, or answered wrongly; " + WrittenSoFar();
-    failed.step = std::string(steps::kFlashWrite);
+    const Outcome failed = UnfinishedWrite(c_.failure, WrittenSoFar(), steps::kFlashWrite);
     c_.connection.EndCommand();
     c_.dialogs.ShowMessage(msg::kFlashWriteError);
     return failed;

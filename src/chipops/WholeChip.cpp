@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chipops/UnfinishedWrite.h"
 #include "image/ImageFit.h"
 #include "ui/Messages.h"
 #include "ui/OutcomeSteps.h"
@@ -108,12 +109,11 @@ Outcome WholeChip::WriteAllBlocks() {
   const std::int32_t count = c_.FlashImage.DataCount;
   progress_.DisableWindows();
   if (!flash.WriteFlashBlocks()) {
-    Outcome failed = c_.failure;
-    failed.detail = flash.WrittenSoFar();
+    Outcome failed = UnfinishedWrite(c_.failure, flash.WrittenSoFar(), steps::kFlashWrite);
     // The port closes even when leaving programming mode fails, and the failure is always told.
     connection.EndCommand();
     c_.dialogs.ShowMessage(msg::kFlashWriteError);
-    return AtStep(std::move(failed), steps::kFlashWrite);
+    return failed;
   }
   if (!flash.VerifyFlashBlocks(count)) {
     Outcome failed = c_.failure;
@@ -141,14 +141,13 @@ Outcome WholeChip::WriteAllWords() {
   const std::int32_t count = c_.FlashImage.DataCount;
   // This path leaves the windows enabled for the flash write, as it always has.
   if (!flash.WriteFlashWords()) {
-    Outcome failed = c_.failure;
-    failed.detail = flash.WrittenSoFar();
+    Outcome failed = UnfinishedWrite(c_.failure, flash.WrittenSoFar(), steps::kFlashWrite);
     c_.dialogs.ShowMessage(msg::kWriteFlashError);
     progress_.EnableWindows();
     // A stop request leaves programming mode, like every stopped transfer.
     if (c_.link.StopRequested()) connection.LeaveProgrammingMode();
     connection.ClosePort();
-    return AtStep(std::move(failed), steps::kFlashWrite);
+    return failed;
   }
   Failures failures;
   // The verify reports a difference itself; the sequence goes on.

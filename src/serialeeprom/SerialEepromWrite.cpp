@@ -2,6 +2,7 @@
 // with it.
 #include <string>
 
+#include "chipops/UnfinishedWrite.h"
 #include "image/ImageFit.h"
 #include "serialeeprom/SerialEepromOperations.h"
 #include "ui/Messages.h"
@@ -46,13 +47,7 @@ Outcome SerialEepromOperations::Write24CXXClick() {
       if (!written) c_.FailTransaction(at);
     }
     if (!written) {
-      Outcome outcome = Failed(failed);
-      const std::string held = WrittenBefore(address);
-      outcome.detail = outcome.kind == OutcomeKind::kInterrupted
-                           ? held
-                           : "the programmer did not answer, or answered wrongly; " + held;
-      outcome.step = std::string(steps::kWrite);
-      return outcome;
+      return UnfinishedWrite(Failed(failed), WrittenBefore(address), steps::kWrite);
     }
     if (address % 32 == 31) progress_.Set(address);
   }

@@ -255,6 +255,26 @@ sim::SimOptions With(bool blocks, void (*change)(sim::SimOptions&)) {
   return options;
 }
 
+// A flash write that fails part way is told as Write Flash tells it: why, then what the chip holds.
+class WriteAllFlashWriteFails : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WriteAllFlashWriteFails, SaysWhyAndWhatTheChipHolds) {
+  const bool blocks = GetParam();
+  sim::SimOptions options;
+  options.block_support = blocks;
+  options.unanswered_commands = blocks ? "B" : "c";
+  WriteAllRun run(options);
+  const Outcome& outcome = run.Run();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer);
+  EXPECT_EQ(outcome.step, "flash write");
+  EXPECT_EQ(outcome.detail,
+            "the programmer did not answer, or answered wrongly; the chip is erased; nothing was "
+            "written");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WriteAllFlashWriteFails, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Blocks" : "Words"; });
+
 class WriteAllStops : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(WriteAllStops, StopsWithItsMessageAndTheStepNamedAndThePortClosed) {
