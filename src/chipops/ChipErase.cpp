@@ -20,6 +20,10 @@ Outcome ChipEraser::cbEraseClick() {
   if (!erased) c_.dialogs.ShowMessage(msg::kFlashEraseError);
   c_.connection.EndCommand();
   if (erased) return Outcome::Success();
+  return EraseFailure();
+}
+
+Outcome ChipEraser::EraseFailure() {
   return Outcome::Failure(OutcomeKind::kProgrammer, "the programmer did not acknowledge the erase");
 }
 

@@ -10,6 +10,8 @@ class ChipEraser {
   explicit ChipEraser(ChipContext& context) : c_(context) {}
   // Sends the erase command; closes the port when it is not acknowledged.
   bool ChipErase();
+  // The outcome of a ChipErase that was not acknowledged.
+  static Outcome EraseFailure();
   // "Erase Chip".
   Outcome cbEraseClick();
 

@@ -109,8 +109,7 @@ Outcome ConfigReader::SecurityAndConfigurationBits1Click() {
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   std::optional<Outcome> failed;
   if (!c_.connection.ReadSignature()) {
-    failed = Outcome::Failure(OutcomeKind::kProgrammer,
-                              "the chip did not answer with the ATmega8's signature");
+    failed = Connection::SignatureFailure();
   }
   if (ReadLockBits() == 0) {
     c_.dialogs.ShowMessage(msg::kChipLocked);
@@ -123,7 +122,7 @@ Outcome ConfigReader::SecurityAndConfigurationBits1Click() {
   const Outcome fuses = ReadFuses();
   if (!fuses.Succeeded() && !failed) failed = fuses;
   if (!c_.connection.ReadCalibrationByte() && !failed) {
-    failed = Outcome::Failure(OutcomeKind::kProgrammer, "the calibration byte could not be read");
+    failed = Connection::CalibrationFailure();
   }
   c_.connection.EndCommand();
   return failed ? *failed : Outcome::Success();

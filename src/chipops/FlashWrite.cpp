@@ -238,8 +238,7 @@ Outcome FlashWriter::WriteFlash1Click() {
   if (!eraser_.ChipErase()) {
     c_.dialogs.ShowMessage(msg::kFlashEraseError);
     c_.connection.ClosePort();
-    return Outcome::Failure(OutcomeKind::kProgrammer,
-                            "the programmer did not acknowledge the erase");
+    return ChipEraser::EraseFailure();
   }
   progress_.DisableWindows();
   const bool block = c_.connection.BlockFlag;

@@ -96,9 +96,7 @@ Outcome WholeChip::WriteAll1Click() {
     c_.dialogs.ShowMessage(msg::kFlashEraseError);
     connection.ClosePort();
     progress_.EnableWindows();
-    return AtStep(
-        Outcome::Failure(OutcomeKind::kProgrammer, "the programmer did not acknowledge the erase"),
-        steps::kErase);
+    return AtStep(ChipEraser::EraseFailure(), steps::kErase);
   }
   return connection.BlockFlag ? WriteAllBlocks() : WriteAllWords();
 }
@@ -126,10 +124,7 @@ Outcome WholeChip::WriteAllBlocks() {
   progress_.EnableWindows();
   // After a Yes the configuration write has left programming mode and closed the port itself.
   if (c_.link.Port().Connected()) {
-    if (!connection.LeaveProgrammingMode()) {
-      failures.Note(Outcome::Failure(OutcomeKind::kProgrammer, ChipContext::kLeaveNotAcknowledged),
-                    steps::kLeave, nullptr);
-    }
+    if (!c_.LeaveProgrammingMode()) failures.Note(c_.failure, steps::kLeave, nullptr);
     connection.ClosePort();
   }
   return Conclude(failures, msg::kWriteAllOk);
@@ -218,14 +213,11 @@ Outcome WholeChip::ReadAll1Click() {
   Failures failures;
   // Both report their own failures and the sequence goes on.
   if (!connection.ReadSignature()) {
-    failures.Note(Outcome::Failure(OutcomeKind::kProgrammer,
-                                   "the chip did not answer with the ATmega8's signature"),
-                  "signature read", msg::kIspError);
+    failures.Note(Connection::SignatureFailure(), steps::kSignatureRead, msg::kIspError);
   }
   if (!connection.ReadCalibrationByte()) {
-    failures.Note(
-        Outcome::Failure(OutcomeKind::kProgrammer, "the calibration byte could not be read"),
-        "calibration read", msg::kCalibrationError);
+    failures.Note(Connection::CalibrationFailure(), steps::kCalibrationRead,
+                  msg::kCalibrationError);
   }
   if (config.ReadLockBits() == 0) {
     c_.dialogs.ShowMessage(msg::kChipLocked);

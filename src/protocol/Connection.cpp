@@ -152,6 +152,15 @@ Outcome Connection::HandshakeFailure() const {
   return Outcome::Failure(OutcomeKind::kProgrammer, handshake_failure_);
 }
 
+Outcome Connection::SignatureFailure() {
+  return Outcome::Failure(OutcomeKind::kProgrammer,
+                          "the chip did not answer with the ATmega8's signature");
+}
+
+Outcome Connection::CalibrationFailure() {
+  return Outcome::Failure(OutcomeKind::kProgrammer, "the calibration byte could not be read");
+}
+
 Outcome Connection::BeginAvrCommand() {
   if (!OpenPort()) {
     dialogs_.ShowMessage(msg::kPortNotOpened);
@@ -170,13 +179,8 @@ Outcome Connection::ReadDevicePanel() {
   const bool signature = ReadSignature();
   const bool calibration = ReadCalibrationByte();
   EndCommand();
-  if (!signature) {
-    return Outcome::Failure(OutcomeKind::kProgrammer,
-                            "the chip did not answer with the ATmega8's signature");
-  }
-  if (!calibration) {
-    return Outcome::Failure(OutcomeKind::kProgrammer, "the calibration byte could not be read");
-  }
+  if (!signature) return SignatureFailure();
+  if (!calibration) return CalibrationFailure();
   return Outcome::Success();
 }
 

@@ -40,6 +40,9 @@ class Connection {
   Outcome PortFailure() const;
   // The outcome of a command that stops because ConnectProgrammer failed: the step it failed at.
   Outcome HandshakeFailure() const;
+  // The outcomes of a failed ReadSignature and ReadCalibrationByte.
+  static Outcome SignatureFailure();
+  static Outcome CalibrationFailure();
   // "Port /dev/ttyUSB0: the device went away (unplugged?)" when the device hung up while the
   // port was open during the last command, else empty.
   const std::string& DeviceWentAway() const { return went_away_; }

@@ -19,6 +19,8 @@ inline constexpr std::string_view kEepromVerify = "eeprom verify";
 inline constexpr std::string_view kEepromRead = "eeprom read";
 inline constexpr std::string_view kConfigurationWrite = "configuration write";
 inline constexpr std::string_view kFuseRead = "fuse read";
+inline constexpr std::string_view kSignatureRead = "signature read";
+inline constexpr std::string_view kCalibrationRead = "calibration read";
 // A 24Cxx write and the verify after it.
 inline constexpr std::string_view kWrite = "write";
 inline constexpr std::string_view kVerify = "verify";
