@@ -76,13 +76,14 @@ Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
   progress_.Begin("Verifu Eeprom:" + chip.name, last);
   for (std::int32_t address = 0; address <= last; ++address) {
     const auto at = static_cast<std::uint32_t>(address);
-    const std::string stopped = failed + std::to_string(address);
-    if (c_.StopAt(at)) return Failed(stopped);
+    // The message names the address where the verify ended.
+    const auto stopped = [&] { return Failed(failed + std::to_string(address)); };
+    if (c_.StopAt(at)) return stopped();
     const auto value = ReadByteAt(address);
-    if (!value) return Failed(stopped);
+    if (!value) return stopped();
     if (*value != c_.FlashImage.ByteAt(address + 1)) {
       c_.Fail(OutcomeKind::kMismatch, at);
-      return Failed(stopped);
+      return stopped();
     }
     if (address % 32 == 31) progress_.Set(address);
   }
