@@ -27,14 +27,13 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       eeprom_reader_(chip_context_, eepromReadBytes),
       eeprom_writer_(chip_context_),
       serial_eeprom_(chip_context_, serialEepromBuffer),
-      whole_chip_(
-          chip_context_,
-          {flash_reader_, flash_writer_, chip_eraser_, eeprom_reader_, eeprom_writer_,
-           config_reader_},
-          {.OpenFlashFile1 = [this] { return OpenFlashFile(dialogs, FlashImage, form.TForm2); },
-           .OpenEepromFile1 = [this] { return OpenEepromFile(dialogs, EepromImage, form.TForm6); },
-           .WriteConfigurationBits1 =
-               [this] { return config_writer_.WriteConfigurationBits1Click(); }}),
+      whole_chip_(chip_context_,
+                  {flash_reader_, flash_writer_, chip_eraser_, eeprom_reader_, eeprom_writer_,
+                   config_reader_},
+                  {.OpenFlashFile1 = [this] { return OpenFlashFile1Click(); },
+                   .OpenEepromFile1 = [this] { return OpenEepromFile1Click(); },
+                   .WriteConfigurationBits1 =
+                       [this] { return config_writer_.WriteConfigurationBits1Click(); }}),
       scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {}
 
 TForm1::~TForm1() {
@@ -173,15 +172,21 @@ void TForm1::CheckBox1Click() {
   scope_->Stop(/*leaveAndClose=*/!command_running_);
 }
 
+Outcome TForm1::OpenFlashFile1Click() {
+  return OpenFlashFile(dialogs, FlashImage, form.TForm2);
+}
+
+Outcome TForm1::OpenEepromFile1Click() {
+  return OpenEepromFile(dialogs, EepromImage, form.TForm6);
+}
+
 void TForm1::WireHandlers() {
   form.cbCksel.OnChange = [this] { fuse_options_.cbCkselChange(); };
   scope_command_ = Command([this] { return scope_->Start(); });
   form.CheckBox1.OnClick = [this] { CheckBox1Click(); };
   form.cbPort.OnDropDown = [this] { RefreshPortList(); };
-  form.OpenFlashFile1.SetHandler(
-      Command([this] { return OpenFlashFile(dialogs, FlashImage, form.TForm2); }));
-  form.OpenEepromFile1.SetHandler(
-      Command([this] { return OpenEepromFile(dialogs, EepromImage, form.TForm6); }));
+  form.OpenFlashFile1.SetHandler(Command([this] { return OpenFlashFile1Click(); }));
+  form.OpenEepromFile1.SetHandler(Command([this] { return OpenEepromFile1Click(); }));
   form.SaveAsFile1.SetHandler(Command([this] { return SaveFileAs(dialogs, serialEepromBuffer); }));
   form.SaveFlashRead1.SetHandler(
       Command([this] { return SaveChipReadAs(dialogs, flashReadBytes, kFlashRead); }));
@@ -215,8 +220,8 @@ void TForm1::WireHandlers() {
   chip_selection_.emplace(
       form,
       ChipModeCommands{
-          .avrReadAll = Command([this] { return AvrReadAll(); }),
-          .avrWriteAll = Command([this] { return AvrWriteAll(); }),
+          .avrReadAll = Command([this] { return whole_chip_.ReadAll1Click(); }),
+          .avrWriteAll = Command([this] { return whole_chip_.WriteAll1Click(); }),
           .serialEepromRead = Command([this] { return serial_eeprom_.cb24C08Click(); }),
           .serialEepromWrite = Command([this] { return serial_eeprom_.Write24CXXClick(); }),
           .serialEepromVerify = Command([this] { return serial_eeprom_.cbVerifu24CXXClick(); }),

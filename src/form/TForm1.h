@@ -95,13 +95,11 @@ class TForm1 {
   // a command: not inside another one, its outcome explained as any command's.
   Outcome RunCommand(std::function<Outcome()> handler);
 
-  // "Read All" and "Write All" of the microcontroller: the one place that names them. The chip
-  // selection points cbReadAll/ReadAll1 and cbWriteAll/WriteAll1 at these while "ATmega8" is
-  // the chip.
-  Outcome AvrReadAll() { return whole_chip_.ReadAll1Click(); }
-  Outcome AvrWriteAll() { return whole_chip_.WriteAll1Click(); }
-
  private:
+  // "Open Program (Flash) File" and "Open Program (Eeprom) File": the menu items, and the
+  // file steps of Write All.
+  Outcome OpenFlashFile1Click();
+  Outcome OpenEepromFile1Click();
   // Wraps a handler so that commands never nest, and keeps how it ended.
   std::function<void()> Command(std::function<Outcome()> handler);
   // Completes a failed outcome's reason and shows it where the options say.
