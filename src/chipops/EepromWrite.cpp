@@ -169,7 +169,7 @@ Outcome EepromWriter::WriteAndVerifyBytes(std::int32_t count) {
   const bool verified = VerifyEepromBytes(count);
   if (written && !verified) {
     outcome = c_.failure;
-    outcome.step = std::string(steps::kEepromVerify);
+    outcome.step = steps::kEepromVerify;
   }
   return outcome;
 }
@@ -205,7 +205,7 @@ Outcome EepromWriter::BitBtn1Click() {
       // The blocks are acknowledged as received, not as programmed: only reading them back
       // shows a cell that did not take its byte.
       outcome = c_.failure;
-      outcome.step = std::string(steps::kEepromVerify);
+      outcome.step = steps::kEepromVerify;
     }
   } else {
     outcome = WriteAndVerifyBytes(count);

@@ -250,7 +250,7 @@ Outcome FlashWriter::WriteFlash1Click() {
   }
   const bool verified = block ? VerifyFlashBlocks(count) : VerifyFlashWords(count);
   Outcome outcome = verified ? Outcome::Success() : c_.failure;
-  if (!verified) outcome.step = std::string(steps::kFlashVerify);
+  if (!verified) outcome.step = steps::kFlashVerify;
   c_.connection.EndCommand();
   // The word path's verify has reported a failure itself.
   if (!verified && block) c_.dialogs.ShowMessage(msg::kFlashVerifyError);

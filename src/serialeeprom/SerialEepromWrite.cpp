@@ -53,7 +53,7 @@ Outcome SerialEepromOperations::Write24CXXClick() {
   }
   progress_.Complete();
   Outcome verified = Verify(chip);
-  if (!verified.Succeeded()) verified.step = std::string(steps::kVerify);
+  if (!verified.Succeeded()) verified.step = steps::kVerify;
   progress_.Finish();
   c_.connection.ClosePort();
   return verified;
