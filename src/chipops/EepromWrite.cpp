@@ -55,42 +55,72 @@ bool EepromWriter::EndWrite(bool ok) {
   return true;
 }
 
-bool EepromWriter::WriteEepromBytes(std::int32_t count) {
+std::vector<int> EepromWriter::AddressesUpTo(std::int32_t count) const {
   const int last = std::min<std::int32_t>(count, kLastEepromAddress);
-  acknowledged_end_ = 0;
-  write_end_ = last + 1;
-  if (!ConnectOrReport(msg::kFlashWriteError)) return false;
-  progress_.Begin("Write Eeprom", count);
-  bool ok = true;
+  std::vector<int> addresses;
   for (int a = 0; a <= last; ++a) {
-    const auto address = static_cast<std::uint32_t>(a);
-    if (c_.StopAt(address)) {
-      ok = false;
-      break;
-    }
-    const std::string write = isp::Bytes(
-        {static_cast<std::uint8_t>(isp::kWriteEepromByte), c_.EepromImage.ByteAt(a + 1)});
-    if (!c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) ||
-        !c_.link.SendAndMatchHex(write, isp::kAckHex)) {
-      ok = c_.FailTransaction(address);
-      break;
-    }
-    acknowledged_end_ = a + 1;
-    progress_.Set(a);
+    if (c_.EepromImage.Holds(a)) addresses.push_back(a);
+  }
+  return addresses;
+}
+
+std::int32_t EepromWriter::BytesOfImage() const {
+  return c_.EepromImage.HeldCount(kEepromBytes);
+}
+
+void EepromWriter::Acknowledged(int address) {
+  ++acknowledged_count_;
+  last_acknowledged_ = address;
+}
+
+bool EepromWriter::WriteByteAt(int address) {
+  const auto at = static_cast<std::uint32_t>(address);
+  const std::string write = isp::Bytes(
+      {static_cast<std::uint8_t>(isp::kWriteEepromByte), c_.EepromImage.ByteAt(address + 1)});
+  if (c_.link.SendAndMatchHex(isp::AddressCommand(at), isp::kAckHex) &&
+      c_.link.SendAndMatchHex(write, isp::kAckHex)) {
+    Acknowledged(address);
+    return true;
+  }
+  return c_.FailTransaction(at);
+}
+
+bool EepromWriter::WriteEepromBytes(std::int32_t count) {
+  const std::vector<int> addresses = AddressesUpTo(count);
+  acknowledged_count_ = 0;
+  last_acknowledged_ = -1;
+  if (!ConnectOrReport(msg::kFlashWriteError)) return false;
+  progress_.Begin("Write Eeprom", static_cast<int>(addresses.size()));
+  bool ok = true;
+  for (const int a : addresses) {
+    ok = !c_.StopAt(static_cast<std::uint32_t>(a)) && WriteByteAt(a);
+    if (!ok) break;
+    progress_.Set(acknowledged_count_);
   }
   return EndWrite(ok);
 }
 
 bool EepromWriter::WriteEepromBlocks(std::int32_t count) {
-  const int lastBlock = std::min(count / kBlockBytes, kLastEepromAddress / kBlockBytes);
-  acknowledged_end_ = 0;
-  write_end_ = (lastBlock + 1) * kBlockBytes;
-  progress_.Begin("Write Eeprom", count / kBlockBytes, /*resetProgress=*/false);
+  const int lastBlock = std::min(count, kLastEepromAddress) / kBlockBytes;
+  acknowledged_count_ = 0;
+  last_acknowledged_ = -1;
+  progress_.Begin("Write Eeprom", lastBlock + 1, /*resetProgress=*/false);
   std::string data(kBlockBytes, '\0');
   bool ok = true;
-  for (int k = 0; k <= lastBlock; ++k) {
+  for (int k = 0; k <= lastBlock && ok; ++k) {
     const int a = kBlockBytes * k;
     const auto address = static_cast<std::uint32_t>(a);
+    const std::int32_t held =
+        c_.EepromImage.HeldCount(a + kBlockBytes) - c_.EepromImage.HeldCount(a);
+    if (held != kBlockBytes) {
+      // A block the file gives only some bytes of: those go one by one, the rest stay as they are.
+      for (int i = 0; i < kBlockBytes && ok; ++i) {
+        if (!c_.EepromImage.Holds(a + i)) continue;
+        ok = !c_.StopAt(static_cast<std::uint32_t>(a + i)) && WriteByteAt(a + i);
+      }
+      if (ok) progress_.Set(k + 1);
+      continue;
+    }
     if (c_.StopAt(address)) {
       ok = false;
       break;
@@ -108,18 +138,20 @@ bool EepromWriter::WriteEepromBlocks(std::int32_t count) {
       c_.FailTransaction(address);
       break;
     }
-    acknowledged_end_ = a + kBlockBytes;
+    acknowledged_count_ += kBlockBytes;
+    last_acknowledged_ = a + kBlockBytes - 1;
     progress_.Set(k + 1);
   }
   return EndWrite(ok);
 }
 
 bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
-  const int last = std::min<std::int32_t>(count, kLastEepromAddress);
+  const std::vector<int> addresses = AddressesUpTo(count);
   if (!ConnectOrReport(msg::kVerifyFlashError)) return false;
-  progress_.Begin("Verify Eeprom", count);
+  progress_.Begin("Verify Eeprom", static_cast<int>(addresses.size()));
   bool ok = true;
-  for (int a = 0; a <= last; ++a) {
+  int compared = 0;
+  for (const int a : addresses) {
     const auto address = static_cast<std::uint32_t>(a);
     const auto value = ReadEepromByteAt(c_, address);
     if (!value) {
@@ -133,7 +165,7 @@ bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
       ok = c_.Fail(OutcomeKind::kMismatch, address);
       break;
     }
-    progress_.Set(a);
+    progress_.Set(++compared);
   }
   if (!(ok && c_.LeaveProgrammingMode())) {
     ReportFailure(msg::kVerifyFlashError);
@@ -145,8 +177,7 @@ bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
   return true;
 }
 
-Outcome EepromWriter::CheckImageFits(const char* message, bool refuseEmpty) {
-  if (c_.EepromImage.DataCount == 0 && !refuseEmpty) return Outcome::Success();
+Outcome EepromWriter::CheckImageFits(const char* message) {
   Outcome fits = orovorirur::CheckImageFits(c_.EepromImage, kEepromBytes, kEepromMemory,
                                             "the EEPROM image is empty: open an EEPROM file first");
   if (!fits.Succeeded()) c_.dialogs.ShowMessage(message);
@@ -154,10 +185,12 @@ Outcome EepromWriter::CheckImageFits(const char* message, bool refuseEmpty) {
 }
 
 Outcome EepromWriter::WriteFailure() const {
-  const std::string held = acknowledged_end_ == 0
+  const std::string held = acknowledged_count_ == 0
                                ? "nothing was written"
-                               : "the EEPROM is written up to " +
-                                     HexAddress(static_cast<std::uint32_t>(acknowledged_end_ - 1));
+                               : std::to_string(acknowledged_count_) + " of the file's " +
+                                     std::to_string(BytesOfImage()) +
+                                     " EEPROM bytes are written, up to " +
+                                     HexAddress(static_cast<std::uint32_t>(last_acknowledged_));
   return UnfinishedWrite(c_.failure, held, steps::kEepromWrite);
 }
 
@@ -176,7 +209,7 @@ Outcome EepromWriter::WriteAndVerifyBytes(std::int32_t count) {
 
 Outcome EepromWriter::WriteEeprom1Click() {
   const std::int32_t count = c_.EepromImage.DataCount;
-  if (Outcome fits = CheckImageFits(msg::kBufferEmptyHex, true); !fits.Succeeded()) {
+  if (Outcome fits = CheckImageFits(msg::kBufferEmptyHex); !fits.Succeeded()) {
     return fits;
   }
   if (!c_.connection.OpenPort()) {
@@ -192,7 +225,7 @@ Outcome EepromWriter::WriteEeprom1Click() {
 
 Outcome EepromWriter::BitBtn1Click() {
   const std::int32_t count = c_.EepromImage.DataCount;
-  if (Outcome fits = CheckImageFits(msg::kBufferEmptyEep, true); !fits.Succeeded()) {
+  if (Outcome fits = CheckImageFits(msg::kBufferEmptyEep); !fits.Succeeded()) {
     return fits;
   }
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
@@ -201,7 +234,7 @@ Outcome EepromWriter::BitBtn1Click() {
   if (c_.connection.BlockFlag) {
     if (!WriteEepromBlocks(count)) {
       outcome = WriteFailure();
-    } else if (!VerifyEepromBytes(write_end_ - 1)) {
+    } else if (!VerifyEepromBytes(count)) {
       // The blocks are acknowledged as received, not as programmed: only reading them back
       // shows a cell that did not take its byte.
       outcome = c_.failure;
@@ -216,8 +249,8 @@ Outcome EepromWriter::BitBtn1Click() {
 }
 
 Outcome EepromWriter::VerifuProgramEeprom1Click() {
-  // An empty image is compared too: the EEPROM must then read 0xFF throughout.
-  if (Outcome fits = CheckImageFits(msg::kBufferEmptyHex, false); !fits.Succeeded()) {
+  // An image without bytes would compare nothing and pass.
+  if (Outcome fits = CheckImageFits(msg::kBufferEmptyHex); !fits.Succeeded()) {
     return fits;
   }
   if (!c_.connection.OpenPort()) {

@@ -160,15 +160,32 @@ std::string TCH_Hex::FileHexAt(std::int32_t index) const {
   if (index < 1 || index > DataCount) return "00";
   if (binary_) return HexAt(index);
   const std::int32_t at = index - 1;
-  // The last span starting at or before the index is the only one that can hold it.
+  const RecordSpan* span = SpanHolding(at);
+  if (span == nullptr) return "00";
+  return lines_[span->line].substr(
+      span->dataColumn + 2 * static_cast<std::size_t>(at - span->start), 2);
+}
+
+const TCH_Hex::RecordSpan* TCH_Hex::SpanHolding(std::int32_t address) const {
+  // The last span starting at or before the address is the only one that can hold it.
   auto after =
-      std::upper_bound(spans_.begin(), spans_.end(), at,
+      std::upper_bound(spans_.begin(), spans_.end(), address,
                        [](std::int32_t value, const RecordSpan& s) { return value < s.start; });
-  if (after == spans_.begin()) return "00";
+  if (after == spans_.begin()) return nullptr;
   const RecordSpan& span = *std::prev(after);
-  if (at >= span.start + span.length) return "00";
-  return lines_[span.line].substr(span.dataColumn + 2 * static_cast<std::size_t>(at - span.start),
-                                  2);
+  return address < span.start + span.length ? &span : nullptr;
+}
+
+bool TCH_Hex::Holds(std::int32_t address) const {
+  return SpanHolding(address) != nullptr;
+}
+
+std::int32_t TCH_Hex::HeldCount(std::int32_t limit) const {
+  std::int32_t count = 0;
+  for (const RecordSpan& span : spans_) {
+    count += std::max(0, std::min(span.start + span.length, limit) - span.start);
+  }
+  return count;
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> TCH_Hex::DataBeyond(

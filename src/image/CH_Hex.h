@@ -61,6 +61,12 @@ class TCH_Hex {
   // when no record holds that position. For a raw image, HexAt within its bytes.
   std::string FileHexAt(std::int32_t index) const;
 
+  // Whether the file gives a byte for the 0-based `address`: a data record's byte of an Intel
+  // HEX file, or any byte of a raw file. Gaps between records read 0xFF but are not held.
+  bool Holds(std::int32_t address) const;
+  // How many addresses below `limit` the file gives bytes for.
+  std::int32_t HeldCount(std::int32_t limit) const;
+
   // The first and last address of the first stretch of record data at or beyond `limit` (a
   // 0-based byte address), or nothing when every record ends below it.
   std::optional<std::pair<std::uint32_t, std::uint32_t>> DataBeyond(std::int32_t limit) const;
@@ -79,6 +85,8 @@ class TCH_Hex {
   };
 
   bool Parse();
+  // The record span holding the 0-based `address`, or null.
+  const RecordSpan* SpanHolding(std::int32_t address) const;
   // Notes why the load fails and returns false.
   bool Refuse(std::string reason);
   void Clear();

@@ -57,7 +57,7 @@ void PrintTo(const BytePathCase& c, std::ostream* os) {
 
 class EepromBytePath : public ::testing::TestWithParam<BytePathCase> {};
 
-TEST_P(EepromBytePath, ThreeBytesAreWrittenAndVerifiedAtAddressesZeroToThree) {
+TEST_P(EepromBytePath, ThreeBytesAreWrittenAndVerifiedAtAddressesZeroToTwo) {
   const BytePathCase& c = GetParam();
   FormFixture f(Path(c.blocks));
   const std::vector<std::uint8_t> image{0x11, 0x22, 0x33};
@@ -67,10 +67,10 @@ TEST_P(EepromBytePath, ThreeBytesAreWrittenAndVerifiedAtAddressesZeroToThree) {
   EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
   EXPECT_EQ(f.model.ReceivedCommands(), Concat({c.before,
                                                 kHandshake,
-                                                PerByte(3, 'D', image),
+                                                PerByte(2, 'D', image),
                                                 {"L"},
                                                 kHandshake,
-                                                PerByte(3, 'd', {}),
+                                                PerByte(2, 'd', {}),
                                                 {"L"},
                                                 {"L"}}));
   EXPECT_EQ(f.model.Chip().Eeprom()[2], 0x33);
@@ -87,45 +87,112 @@ INSTANTIATE_TEST_SUITE_P(
                       BytePathCase{"BitBtn1WithoutBlockSupport", false, true, kHandshake}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The blocks are acknowledged on receipt; reading them back is the only proof they took.
-TEST(EepromWrite, BlockPathSendsTwoBlocksForTwoHundredBytesPaddedWithFFThenVerifies) {
+// A block goes only where the file gives all of its 128 bytes; the rest of a block the file
+// gives only some of goes byte by byte. The blocks are acknowledged on receipt: reading them
+// back is the only proof they took.
+TEST(EepromWrite, BlockPathSendsAWholeBlockAndTheBytesOfAPartOneThenVerifies) {
   FormFixture f(Path(true));
   const auto image = Pattern(200);
   LoadEeprom(f, image);
   f.form().BitBtn1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
-  std::string second(image.begin() + 128, image.end());
-  second.append(56, '\xFF');
-  const std::vector<std::string> commands = f.CommandsAfterHandshake();
-  ASSERT_GT(commands.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 5),
-            (std::vector<std::string>{
-                Bytes({'A', 0x00, 0x00}),
-                Bytes({'B', 0x00, 0x80, 'E'}) + std::string(image.begin(), image.begin() + 128),
-                Bytes({'A', 0x00, 0x80}), Bytes({'B', 0x00, 0x80, 'E'}) + second, "L"}));
-  EXPECT_EQ(std::vector<std::string>(commands.begin() + 5, commands.end()),
-            Concat({kHandshake, PerByte(255, 'd', {}), {"L"}, {"L"}}));
-  ExpectEepromHolds(f, f.form1->EepromImage, 256);
+  std::vector<std::string> expected{
+      Bytes({'A', 0x00, 0x00}),
+      Bytes({'B', 0x00, 0x80, 'E'}) + std::string(image.begin(), image.begin() + 128)};
+  for (unsigned a = 128; a < 200; ++a) {
+    expected.push_back(Bytes({'A', 0x00, static_cast<std::uint8_t>(a)}));
+    expected.push_back(Bytes({'D', image[a]}));
+  }
+  expected.push_back("L");
+  EXPECT_EQ(f.CommandsAfterHandshake(),
+            Concat({expected, kHandshake, PerByte(199, 'd', {}), {"L"}, {"L"}}));
+  ExpectEepromHolds(f, f.form1->EepromImage, 200);
+  EXPECT_EQ(f.model.Chip().Eeprom()[200], 0xFF);
   EXPECT_EQ(f.form().TForm3.Caption(), "Verify Eeprom");
   EXPECT_EQ(f.form().Gauge1.Percent(), 100);
   ExpectEndedCleanly(f);
 }
 
-// An avr-objcopy .eep places its data at its addresses; below them the EEPROM is written 0xFF.
-TEST(EepromWrite, EepFileDataLandsAtItsAddressesOnBothPaths) {
-  for (const bool blocks : {true, false}) {
-    FormFixture f(Path(blocks));
-    f.model.Chip().Eeprom()[3] = 0x00;
-    LoadEeprom(f, {0xDE, 0xAD, 0xBE, 0xEF}, 0x0010);
-    f.form().BitBtn1.Trigger();
-    EXPECT_TRUE(f.dialogs.messages.empty()) << blocks;
-    const auto eeprom = f.model.Chip().Eeprom();
-    EXPECT_EQ(eeprom[3], 0xFF) << blocks;
-    EXPECT_EQ(eeprom[0x10], 0xDE) << blocks;
-    EXPECT_EQ(eeprom[0x13], 0xEF) << blocks;
-  }
+// An EEPROM keeps calibration values and serial numbers beside a program's data: a write
+// changes exactly the addresses its file gives bytes for, on both paths, and the verify after it
+// and "Verify Program Eeprom" compare exactly those.
+struct SparseCase {
+  const char* name;
+  std::vector<testing::HexPiece> pieces;
+  std::vector<unsigned> blocks;  // the block addresses the block path sends whole
+};
+void PrintTo(const SparseCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class EepromSparseFile : public ::testing::TestWithParam<std::tuple<SparseCase, bool>> {};
+
+TEST_P(EepromSparseFile, OnlyTheFilesAddressesChangeAndAreCompared) {
+  const auto& [c, blocks] = GetParam();
+  FormFixture f(Path(blocks));
+  // An EEPROM full of other data.
+  auto eeprom = f.model.Chip().Eeprom();
+  for (std::size_t a = 0; a < 512; ++a) eeprom[a] = static_cast<std::uint8_t>(a ^ 0x5A);
+  const std::vector<std::uint8_t> before(eeprom.begin(), eeprom.end());
+  ASSERT_TRUE(f.form1->EepromImage.LoadFromText(testing::IntelHexPieces(c.pieces)));
+  std::vector<std::uint8_t> expected = before;
+  std::vector<int> held;
+  for (const auto& piece : c.pieces) {
+    for (std::size_t i = 0; i < piece.bytes.size(); ++i) {
+      expected[piece.address + i] = piece.bytes[i];
+      held.push_back(static_cast<int>(piece.address + i));
+    }
+  }
+
+  f.form().BitBtn1.Trigger();
+  EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages.front();
+  EXPECT_TRUE(f.form1->LastOutcome().Succeeded()) << f.form1->LastOutcome().detail;
+  EXPECT_EQ(std::vector<std::uint8_t>(eeprom.begin(), eeprom.end()), expected);
+  std::vector<unsigned> sent_blocks;
+  std::vector<int> addressed;
+  for (const auto& command : f.model.ReceivedCommands()) {
+    if (command[0] == 'B') sent_blocks.push_back(static_cast<unsigned>(addressed.back()));
+    if (command.size() == 3 && command[0] == 'A') {
+      addressed.push_back((static_cast<std::uint8_t>(command[1]) << 8) |
+                          static_cast<std::uint8_t>(command[2]));
+    }
+  }
+  EXPECT_EQ(sent_blocks, blocks ? c.blocks : std::vector<unsigned>{});
+  ExpectEndedCleanly(f);
+
+  // The verify of the same file agrees with the write, and reads nothing else.
+  const std::size_t commands_before = f.model.ReceivedCommands().size();
+  f.form().VerifuProgramEeprom1.Trigger();
+  EXPECT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages.front();
+  EXPECT_TRUE(f.form1->LastOutcome().Succeeded()) << f.form1->LastOutcome().detail;
+  std::vector<int> read;
+  const auto& commands = f.model.ReceivedCommands();
+  for (std::size_t i = commands_before; i + 1 < commands.size(); ++i) {
+    if (commands[i].size() == 3 && commands[i][0] == 'A' && commands[i + 1] == "d") {
+      read.push_back((static_cast<std::uint8_t>(commands[i][1]) << 8) |
+                     static_cast<std::uint8_t>(commands[i][2]));
+    }
+  }
+  EXPECT_EQ(read, held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EepromSparseFile,
+    ::testing::Combine(::testing::Values(SparseCase{"OneByteAt0x10", {{0x10, {0xC3}}}, {}},
+                                         SparseCase{"TwoPiecesFarApart",
+                                                    {{0x000, {0x01, 0x02, 0x03, 0x04}},
+                                                     {0x100, {0x05, 0x06, 0x07, 0x08}}},
+                                                    {}},
+                                         SparseCase{
+                                             "AWholeBlockAndTheLastByte",
+                                             {{0x080, testing::Pattern(128)}, {0x1FF, {0x99}}},
+                                             {0x080}}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "Blocks" : "Bytes");
+    });
 
 struct SizeCase {
   std::string name;
@@ -177,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"BitBtn1FullEepromInBytes", "BitBtn1", false, 512},
                       SizeCase{"BitBtn1TooLarge", "BitBtn1", true, 600, kEepRefusal,
                                "data at 0x0200..0x020F lies past the 512-byte EEPROM"},
-                      SizeCase{"VerifyEmptyMeansErased", "VerifuProgramEeprom1", true, 0},
+                      SizeCase{"VerifyEmpty", "VerifuProgramEeprom1", true, 0, kHexRefusal, kEmpty},
                       SizeCase{"VerifyTooLarge", "VerifuProgramEeprom1", true, 600, kHexRefusal,
                                "data at 0x0200..0x020F lies past the 512-byte EEPROM"}),
     [](const auto& info) { return info.param.name; });
@@ -218,30 +285,33 @@ INSTANTIATE_TEST_SUITE_P(Commands, EepromMismatchTest,
                                            MismatchCase{"Verify", "VerifuProgramEeprom1", true}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(EepromVerify, ComparesTheWholeEepromWithFFPastTheImage) {
+TEST(EepromVerify, ComparesTheFilesAddressesAndNothingElse) {
   FormFixture f;
   const std::vector<std::uint8_t> image{0x01, 0x02, 0x03};
   LoadEeprom(f, image);
   std::copy(image.begin(), image.end(), f.model.Chip().Eeprom().begin());
+  // Past the file the EEPROM holds other data, which is no difference.
+  f.model.Chip().Eeprom()[0x100] = 0x00;
   f.form().VerifuProgramEeprom1.Trigger();
   EXPECT_TRUE(f.dialogs.messages.empty());
   EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
   // Its own handshake, the verify's, and no "L" of its own at the end.
   EXPECT_EQ(f.model.ReceivedCommands(),
-            Concat({kHandshake, kHandshake, PerByte(511, 'd', {}), {"L"}}));
+            Concat({kHandshake, kHandshake, PerByte(2, 'd', {}), {"L"}}));
   ExpectEndedCleanly(f);
 
-  f.model.Chip().Eeprom()[0x100] = 0x00;
+  f.model.Chip().Eeprom()[0x001] = 0x00;
   f.form().VerifuProgramEeprom1.Trigger();
-  EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{"Writen Adress:  0100:FF\rRead : 00",
+  EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{"Writen Adress:  0001:02\rRead : 00",
                                                           "Avr Zovi Verify Flash Error"}));
-  EXPECT_EQ(f.form1->LastOutcome().address, 0x100u);
+  EXPECT_EQ(f.form1->LastOutcome().address, 0x001u);
 }
 
 TEST(EepromVerify, SilentProgrammerIsReportedAtBothHandshakesAndThePortCloses) {
   sim::SimOptions options;
   options.silent_after_bytes = 0;
   FormFixture f(options);
+  LoadEeprom(f, {0x01});
   f.form().VerifuProgramEeprom1.Trigger();
   EXPECT_EQ(f.dialogs.messages,
             (std::vector<std::string>{"ZELMAR ISP Programmer:\rDo Not Response !!", "error",
@@ -331,9 +401,11 @@ TEST(EepromWrite, AStopRequestEndsTheBytePathWithoutAVerifyAndSaysWhatIsWritten)
   f.form().BitBtn1.Trigger();
   const Outcome& outcome = f.form1->LastOutcome();
   ASSERT_EQ(outcome.kind, OutcomeKind::kInterrupted);
-  const std::string held = "the EEPROM is written up to ";
-  ASSERT_EQ(outcome.detail.rfind(held, 0), 0u) << outcome.detail;
-  const auto last = std::stoul(outcome.detail.substr(held.size()), nullptr, 16);
+  const std::string held = " of the file's 512 EEPROM bytes are written, up to ";
+  const std::size_t at = outcome.detail.find(held);
+  ASSERT_NE(at, std::string::npos) << outcome.detail;
+  const auto last = std::stoul(outcome.detail.substr(at + held.size()), nullptr, 16);
+  EXPECT_EQ(std::stoul(outcome.detail), last + 1);
   EXPECT_GT(last, 0u);
   EXPECT_LT(last, 511u);
   const auto eeprom = f.model.Chip().Eeprom();

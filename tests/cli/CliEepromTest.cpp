@@ -49,12 +49,14 @@ TEST_P(EepromRoundTrip, WritesVerifiesAndReadsTheFixturesEepromData) {
   StartSim(c.sim_args);
   const CliRun write = Cli({"write-eeprom", "{eep}"});
   ASSERT_EQ(write.status, 0) << Describe(write);
-  EXPECT_EQ(write.err.rfind("wrote and verified 19 bytes of EEPROM in ", 0), 0u) << write.err;
+  EXPECT_EQ(write.err.rfind("wrote and verified 19 bytes of EEPROM at the file's addresses in ", 0),
+            0u)
+      << write.err;
   EXPECT_EQ(Count(write.out, "P_ok\n"), c.handshakes) << Describe(write);
 
+  // The verify compares what the write wrote: they agree.
   const CliRun verify = Cli({"verify-eeprom", "{eep}"});
-  // Past the file's 19 bytes the write covered a byte (or a block); beyond that the old 0x5A.
-  EXPECT_EQ(verify.status, 5) << Describe(verify);
+  EXPECT_EQ(verify.status, 0) << Describe(verify);
 
   const CliRun listing = Cli({"read-eeprom"});
   ASSERT_EQ(listing.status, 0) << Describe(listing);
@@ -62,6 +64,8 @@ TEST_P(EepromRoundTrip, WritesVerifiesAndReadsTheFixturesEepromData) {
   const std::string chip = ListingToEeprom(listing.out);
   ASSERT_EQ(chip.size(), kEepromSize) << Describe(listing);
   EXPECT_EQ(chip.substr(0, 19), FixtureEeprom().substr(0, 19));
+  // Past the file's 19 bytes the EEPROM keeps what it held.
+  EXPECT_EQ(chip.substr(19), std::string(kEepromSize - 19, '\x5A'));
 
   for (const char* name : {"read.eep", "read.hex", "read.bin"}) {
     const CliRun read = Cli({"read-eeprom", "-o", "{dir}/" + std::string(name)});
@@ -83,7 +87,8 @@ TEST_F(CliEeprom, AnErasedChipTakesTheFileAndThenMatchesItThroughout) {
   ASSERT_EQ(Cli({"write-eeprom", "{eep}"}).status, 0);
   const CliRun verify = Cli({"verify-eeprom", "{eep}"});
   EXPECT_EQ(verify.status, 0) << Describe(verify);
-  EXPECT_EQ(verify.err.rfind("verified 512 bytes of EEPROM in ", 0), 0u) << verify.err;
+  EXPECT_EQ(verify.err.rfind("verified 19 bytes of EEPROM at the file's addresses in ", 0), 0u)
+      << verify.err;
   EXPECT_EQ(StopSimAndRead("eeprom.bin"), FixtureEeprom());
 }
 
@@ -134,8 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     {"Avr Zovi EEprom Read Error\n", "read failed at 0x0000"}},
         FailureCase{
+            // The file's 19 bytes fill no block: they go one by one on either path.
             "WriteUnanswered",
-            {"--unanswered", "B"},
+            {"--unanswered", "D"},
             {"write-eeprom", "{eep}"},
             4,
             {"Avr Zovi Flash Write Error\n", "write failed at 0x0000", "nothing was written"}},

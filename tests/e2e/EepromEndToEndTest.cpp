@@ -55,10 +55,8 @@ TEST_P(EepromEndToEndTest, EepFileIsWrittenVerifiedAndReadBack) {
   run.Run(run.form().SaveEepromRead1);
   run.Stop();
 
-  // The data at its addresses, 0xFF over what the write covered past it, the old bytes beyond.
+  // The data at its addresses; every other byte keeps what it held.
   std::string expected = FileContents(kAvrFixtures / "blinker.eeprom.bin");
-  const std::size_t covered = GetParam().blocks && !GetParam().menuItem ? 128 : 20;
-  expected.resize(covered, '\xFF');
   expected.resize(512, '\x33');
   EXPECT_EQ(FileContents(dir / "state" / "eeprom.bin"), expected);
   const auto& read = run.form1().eepromReadBytes;

@@ -115,6 +115,15 @@ std::vector<std::uint8_t> SerialEepromAsRead(FormFixture& f) {
               std::span(f.form1->FlashImage.Data).subspan(0, size), "flash");
 }
 
+// An EEPROM write or verify vouches for the file's bytes, which start at address 0 here; the rest
+// of the EEPROM is not its business.
+::testing::AssertionResult EepromHoldsImage(FormFixture& f) {
+  const auto count = static_cast<std::size_t>(f.form1->EepromImage.DataCount);
+  const std::vector<std::uint8_t> eeprom = EepromAsRead(f);
+  return Same(std::span(eeprom).subspan(0, count),
+              std::span(f.form1->EepromImage.Data).subspan(0, count), "EEPROM");
+}
+
 Family FlashRead(bool blocks) {
   return {
       (blocks ? "FlashReadBlocks" : "FlashReadWords"), blocks ? 80u : 8200u,
@@ -171,12 +180,7 @@ Family EepromWrite(bool button, bool blocks) {
             LoadEeprom(f, RandomBytes(random, 1 + random() % 200));
             (button ? f.form().BitBtn1 : f.form().WriteEeprom1).Trigger();
           },
-          [](FormFixture& f) {
-            const auto count = static_cast<std::size_t>(f.form1->EepromImage.DataCount);
-            const std::vector<std::uint8_t> eeprom = EepromAsRead(f);
-            return Same(std::span(eeprom).subspan(0, count),
-                        std::span(f.form1->EepromImage.Data).subspan(0, count), "EEPROM");
-          }};
+          [](FormFixture& f) { return EepromHoldsImage(f); }};
 }
 
 Family EepromVerify() {
@@ -187,9 +191,7 @@ Family EepromVerify() {
             std::copy(expected.begin(), expected.end(), f.model.Chip().Eeprom().begin());
             f.form().VerifuProgramEeprom1.Trigger();
           },
-          [](FormFixture& f) {
-            return Same(EepromAsRead(f), Expected(f.form1->EepromImage, 512), "EEPROM");
-          }};
+          [](FormFixture& f) { return EepromHoldsImage(f); }};
 }
 
 // Whether the fuse and lock controls compose the bytes the chip holds.

@@ -32,6 +32,19 @@ inline std::string IntelHex(const std::vector<std::uint8_t>& bytes, unsigned add
   return text;
 }
 
+// Bytes at an address: one piece of a sparse image.
+struct HexPiece {
+  unsigned address;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The pieces' data records in order, then the end record.
+inline std::string IntelHexPieces(const std::vector<HexPiece>& pieces) {
+  std::string text;
+  for (const HexPiece& piece : pieces) text += IntelHex(piece.bytes, piece.address, 16, false);
+  return text + ":00000001FF\n";
+}
+
 // `count` bytes of a recognisable pattern.
 inline std::vector<std::uint8_t> Pattern(std::size_t count, unsigned seed = 7) {
   std::vector<std::uint8_t> bytes(count);
