@@ -76,10 +76,11 @@ class QuietDialogs final : public Dialogs {
     failure = text;
     return Answer::kAbort;
   }
-  std::optional<ChosenFile> OpenFile(const std::string&, int filterIndex) override {
+  std::optional<ChosenFile> OpenFile(const std::string&, int filterIndex,
+                                     const std::string&) override {
     return ChosenFile{file, filterIndex};
   }
-  std::optional<std::string> SaveFile(const std::string&, int) override { return {}; }
+  std::optional<ChosenFile> SaveFile(const std::string&, int) override { return {}; }
   void Beep() override {}
   void ShowModal(Window&) override {}
   void ShowError(const std::string& text) override { failure = text; }

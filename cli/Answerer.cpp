@@ -11,6 +11,7 @@ namespace {
 const char* ButtonsText(Buttons buttons) {
   switch (buttons) {
     case Buttons::kYesNo:
+    case Buttons::kYesNoDefaultNo:
       return "[Yes/No]";
     case Buttons::kAbortRetry:
       return "[Abort/Retry]";
@@ -39,10 +40,10 @@ const char* AnswerText(Answer answer) {
 }  // namespace
 
 Answer Answerer::Decide(Buttons buttons, Console& console) const {
-  if (buttons == Buttons::kYesNo && !assume_yes_ && terminal_ != nullptr) return Prompt(console);
-  const Answer answer = buttons != Buttons::kYesNo ? Answer::kAbort
-                        : assume_yes_              ? Answer::kYes
-                                                   : Answer::kNo;
+  if (IsYesNo(buttons) && !assume_yes_ && terminal_ != nullptr) return Prompt(console);
+  const Answer answer = !IsYesNo(buttons) ? Answer::kAbort
+                        : assume_yes_     ? Answer::kYes
+                                          : Answer::kNo;
   Show(buttons, answer, console);
   return answer;
 }

@@ -19,15 +19,18 @@ Answer ConsoleDialogs::Ask(const std::string& text, Buttons buttons) {
   return answerer_.Decide(buttons, console_);
 }
 
-std::optional<ChosenFile> ConsoleDialogs::OpenFile(const std::string&, int filterIndex) {
+std::optional<ChosenFile> ConsoleDialogs::OpenFile(const std::string&, int filterIndex,
+                                                   const std::string&) {
   if (open_files_.empty()) return std::nullopt;
   std::string path = std::move(open_files_.front());
   open_files_.pop_front();
   return ChosenFile{std::move(path), filterIndex};
 }
 
-std::optional<std::string> ConsoleDialogs::SaveFile(const std::string&, int) {
-  return std::exchange(save_file_, std::nullopt);
+std::optional<ChosenFile> ConsoleDialogs::SaveFile(const std::string&, int) {
+  auto path = std::exchange(save_file_, std::nullopt);
+  if (!path) return std::nullopt;
+  return ChosenFile{std::move(*path), 0};
 }
 
 void ConsoleDialogs::ShowError(const std::string& text) {

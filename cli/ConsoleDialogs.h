@@ -24,12 +24,16 @@ class ConsoleDialogs final : public Dialogs {
   // Answers the next question with these buttons with `answer`, whatever the Answerer would say;
   // several answer the questions in order. Questions with other buttons do not use it.
   void QueueAnswer(Buttons buttons, Answer answer) { queued_answers_.push_back({buttons, answer}); }
+  // How many queued answers no question has taken yet.
+  std::size_t UnusedAnswers() const { return queued_answers_.size(); }
 
   void ShowMessage(const std::string& text) override;
   Answer Ask(const std::string& text, Buttons buttons) override;
   // The offered file, as if chosen with the preselected filter entry.
-  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) override;
-  std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override;
+  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex,
+                                     const std::string& title) override;
+  // The offered name, used as it stands (no filter entry was chosen).
+  std::optional<ChosenFile> SaveFile(const std::string& filter, int filterIndex) override;
   void Beep() override {}
   // No window can be shown; it counts as closed at once.
   void ShowModal(Window&) override {}

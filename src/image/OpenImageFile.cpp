@@ -37,9 +37,9 @@ ImageFileLoad LoadImageFile(const ChosenFile& chosen, TCH_Hex& image) {
   return {true, Outcome::Success()};
 }
 
-Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view,
-                      const ImageViewKind& kind) {
-  const auto choice = dialogs.OpenFile(kImageFileFilter, kind.filterIndex);
+Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view, const ImageViewKind& kind,
+                      const std::string& title) {
+  const auto choice = dialogs.OpenFile(kImageFileFilter, kind.filterIndex, title);
   Outcome loaded = Outcome::Failure(OutcomeKind::kRefused, "no file was chosen");
   if (choice) {
     const ImageFileLoad load = LoadImageFile(*choice, image);

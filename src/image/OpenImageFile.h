@@ -3,6 +3,7 @@
 // image and list it in a buffer view.
 
 #include <cstdint>
+#include <string>
 
 #include "image/CH_Hex.h"
 #include "ui/Controls.h"
@@ -41,15 +42,17 @@ ImageFileLoad LoadImageFile(const ChosenFile& file, TCH_Hex& image);
 // cannot be read goes to the error handler and changes nothing; else the view lists the image.
 // Unless that error happened, the caption then tells the file format, also when the dialog was
 // cancelled. A file that is not a valid image ends as a file error whose detail says why; a
-// cancelled dialog as refused.
-Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view,
-                      const ImageViewKind& kind);
+// cancelled dialog as refused. `title` is the dialog's: which file is asked for.
+Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view, const ImageViewKind& kind,
+                      const std::string& title);
 
-inline Outcome OpenFlashFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& flashView) {
-  return OpenImageFile(dialogs, image, flashView, kFlashViewKind);
+inline Outcome OpenFlashFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& flashView,
+                             const std::string& title) {
+  return OpenImageFile(dialogs, image, flashView, kFlashViewKind, title);
 }
-inline Outcome OpenEepromFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& eepromView) {
-  return OpenImageFile(dialogs, image, eepromView, kEepromViewKind);
+inline Outcome OpenEepromFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& eepromView,
+                              const std::string& title) {
+  return OpenImageFile(dialogs, image, eepromView, kEepromViewKind, title);
 }
 
 }  // namespace orovorirur

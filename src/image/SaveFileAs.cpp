@@ -2,26 +2,42 @@
 
 #include <filesystem>
 
+#include "image/FileExtension.h"
+#include "image/IntelHexWriter.h"
 #include "image/ReplaceFile.h"
+#include "ui/FileFilter.h"
 #include "ui/Messages.h"
 
 namespace orovorirur {
 
 std::optional<std::string> ChooseFileToSave(Dialogs& dialogs, const std::string& filter) {
-  auto path = dialogs.SaveFile(filter, 1);
-  if (!path) return std::nullopt;
+  const auto chosen = dialogs.SaveFile(filter, 1);
+  if (!chosen) return std::nullopt;
+  std::string path = WithFilterExtension(chosen->path, filter, chosen->filterIndex);
   std::error_code ignored;
-  if (std::filesystem::exists(*path, ignored) &&
+  if (std::filesystem::exists(path, ignored) &&
       dialogs.Ask(msg::kAskReplaceFile, Buttons::kYesNo) != Answer::kYes) {
     return std::nullopt;
   }
   return path;
 }
 
-Outcome SaveFileAs(Dialogs& dialogs, const SerialEepromBuffer& buffer) {
-  const auto path = ChooseFileToSave(dialogs, kSaveFileFilter);
+std::error_code SaveReadBytes(const std::filesystem::path& path,
+                              const std::vector<std::uint8_t>& bytes) {
+  if (!HasHexExtension(path)) return WriteFileReplacing(path, bytes);
+  const std::string text = IntelHexText(bytes);
+  return WriteFileReplacing(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+Outcome SaveReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes, const ReadKind& kind) {
+  if (bytes.empty()) {
+    dialogs.ShowMessage(kind.nothingReadYet);
+    return Outcome::Failure(OutcomeKind::kUsage, kind.nothingReadYet);
+  }
+  const auto path = ChooseFileToSave(dialogs, kind.filter);
   if (!path) return SaveNotChosen();
-  if (const std::error_code error = WriteFileReplacing(*path, buffer)) {
+  if (const std::error_code error = SaveReadBytes(*path, bytes)) {
     return SaveFailed(dialogs, *path, error);
   }
   return Outcome::Success();

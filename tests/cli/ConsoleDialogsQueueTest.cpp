@@ -13,9 +13,9 @@ TEST(ConsoleDialogsQueue, OpenDialogsTakeTheOfferedFilesInOrderThenAreCancelled)
   ConsoleDialogs dialogs(s.console, Answerer(false, nullptr));
   dialogs.OfferOpenFile("program.hex");
   dialogs.OfferOpenFile("program.eep");
-  EXPECT_EQ(dialogs.OpenFile("", 1), (ChosenFile{"program.hex", 1}));
-  EXPECT_EQ(dialogs.OpenFile("", 2), (ChosenFile{"program.eep", 2}));
-  EXPECT_EQ(dialogs.OpenFile("", 2), std::nullopt);
+  EXPECT_EQ(dialogs.OpenFile("", 1, ""), (ChosenFile{"program.hex", 1}));
+  EXPECT_EQ(dialogs.OpenFile("", 2, ""), (ChosenFile{"program.eep", 2}));
+  EXPECT_EQ(dialogs.OpenFile("", 2, ""), std::nullopt);
 }
 
 // A verify difference before it is answered Abort as always; the Yes waits for its question,

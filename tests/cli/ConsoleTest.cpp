@@ -26,9 +26,9 @@ TEST(ConsoleDialogs, FileDialogsReturnTheOfferedFileOnce) {
   ConsoleDialogs dialogs(s.console, Answerer(false, nullptr));
   dialogs.OfferOpenFile("in.hex");
   dialogs.OfferSaveFile("out.bin");
-  EXPECT_EQ(dialogs.OpenFile("", 2), (ChosenFile{"in.hex", 2}));
-  EXPECT_EQ(dialogs.OpenFile("", 1), std::nullopt);
-  EXPECT_EQ(dialogs.SaveFile("", 1), "out.bin");
+  EXPECT_EQ(dialogs.OpenFile("", 2, ""), (ChosenFile{"in.hex", 2}));
+  EXPECT_EQ(dialogs.OpenFile("", 1, ""), std::nullopt);
+  EXPECT_EQ(dialogs.SaveFile("", 1), (ChosenFile{"out.bin", 0}));
   EXPECT_EQ(dialogs.SaveFile("", 1), std::nullopt);
 }
 

@@ -18,6 +18,7 @@ class FakeDialogs : public Dialogs {
   struct FileRequest {
     std::string filter;
     int filterIndex;
+    std::string title;
   };
   struct Question {
     std::string text;
@@ -29,6 +30,8 @@ class FakeDialogs : public Dialogs {
   std::deque<std::optional<std::string>> saveFiles;
   // The filter entries chosen in the open dialogs; the preselected one when empty.
   std::deque<int> openFilterChoices;
+  // The same for the save dialogs.
+  std::deque<int> saveFilterChoices;
   std::deque<Answer> answers;
 
   // What was asked for and shown.
@@ -49,16 +52,20 @@ class FakeDialogs : public Dialogs {
     }
     return Next(answers);
   }
-  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) override {
-    openRequests.push_back({filter, filterIndex});
+  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex,
+                                     const std::string& title) override {
+    openRequests.push_back({filter, filterIndex, title});
     auto path = NextFile(openFiles, "open");
     if (!path) return std::nullopt;
     const int chosen = openFilterChoices.empty() ? filterIndex : Next(openFilterChoices);
     return ChosenFile{std::move(*path), chosen};
   }
-  std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override {
-    saveRequests.push_back({filter, filterIndex});
-    return NextFile(saveFiles, "save");
+  std::optional<ChosenFile> SaveFile(const std::string& filter, int filterIndex) override {
+    saveRequests.push_back({filter, filterIndex, {}});
+    auto path = NextFile(saveFiles, "save");
+    if (!path) return std::nullopt;
+    const int chosen = saveFilterChoices.empty() ? filterIndex : Next(saveFilterChoices);
+    return ChosenFile{std::move(*path), chosen};
   }
   void Beep() override { ++beeps; }
   void ShowModal(Window& window) override { modals.push_back(&window); }

@@ -33,7 +33,7 @@ std::string ShownHex(const ListBox& list, int index) {
 
 struct ViewCase {
   std::string name;
-  Outcome (*open)(Dialogs&, TCH_Hex&, ListWindow&);
+  Outcome (*open)(Dialogs&, TCH_Hex&, ListWindow&, const std::string&);
   int filterIndex;
   int lines;
   std::string lastLinePrefix;
@@ -43,7 +43,7 @@ class OpenImageFileTest : public ::testing::TestWithParam<ViewCase> {
  protected:
   void Open(std::optional<std::string> file) {
     dialogs.openFiles.push_back(std::move(file));
-    outcome = GetParam().open(dialogs, image, view);
+    outcome = GetParam().open(dialogs, image, view, "Which file");
   }
 
   Outcome outcome;
@@ -58,6 +58,7 @@ TEST_P(OpenImageFileTest, ListsTheFilesBytesAndThenFF) {
 
   ASSERT_EQ(dialogs.openRequests.size(), 1u);
   EXPECT_EQ(dialogs.openRequests[0].filter, kFilter);
+  EXPECT_EQ(dialogs.openRequests[0].title, "Which file");
   EXPECT_EQ(dialogs.openRequests[0].filterIndex, c.filterIndex);
   EXPECT_TRUE(outcome.Succeeded());
   EXPECT_TRUE(dialogs.NothingShown());

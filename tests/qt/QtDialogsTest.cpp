@@ -152,8 +152,10 @@ TEST_P(FileDialogTest, OffersTheFiltersWithTheRightOneSelectedAndReturnsThePick)
   QString selected;
   QStringList picked;
   bool asks_before_overwriting = true;
+  QString title;
   OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
     asks_before_overwriting = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    title = dialog->windowTitle();
     filters = dialog->nameFilters();
     selected = dialog->selectedNameFilter();
     if (c.switch_to > 0) dialog->selectNameFilter(filters.at(c.switch_to - 1));
@@ -165,12 +167,14 @@ TEST_P(FileDialogTest, OffersTheFiltersWithTheRightOneSelectedAndReturnsThePick)
   });
   std::optional<std::string> path;
   int chosen_filter = 0;
-  if (c.save) {
-    path = dialogs.SaveFile(kImageFilter, c.filter_index);
-  } else if (const auto choice = dialogs.OpenFile(kImageFilter, c.filter_index)) {
+  const auto choice = c.save
+                          ? dialogs.SaveFile(kImageFilter, c.filter_index)
+                          : dialogs.OpenFile(kImageFilter, c.filter_index, "Write All: flash file");
+  if (choice) {
     path = choice->path;
     chosen_filter = choice->filterIndex;
   }
+  EXPECT_EQ(title, c.save ? "Save As" : "Write All: flash file");
   EXPECT_EQ(filters, (QStringList{"intel16 (*.hex)", "eep (*.eep)", "bin (*.bin)"}));
   EXPECT_EQ(selected, c.selected_filter);
   // The program asks "This file exists ! Save file ?" itself: once is enough.
@@ -181,8 +185,8 @@ TEST_P(FileDialogTest, OffersTheFiltersWithTheRightOneSelectedAndReturnsThePick)
   if (path) {
     EXPECT_EQ(QString::fromStdString(*path), picked.front());
   }
-  // An open dialog tells which entry was showing when the file was picked.
-  if (path && !c.save) {
+  // A dialog tells which entry was showing when the file was picked.
+  if (path) {
     EXPECT_EQ(chosen_filter, c.switch_to > 0 ? c.switch_to : c.filter_index);
   }
 }
@@ -199,7 +203,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QtDialogs, CancelledFileDialogGivesNothing) {
   QtDialogs dialogs;
   OnNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-  EXPECT_FALSE(dialogs.OpenFile(kImageFilter, 1).has_value());
+  EXPECT_FALSE(dialogs.OpenFile(kImageFilter, 1, "").has_value());
+}
+
+TEST(QtDialogs, TheNextFileDialogOpensInTheFolderLastUsed) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString chosen = folder.filePath(QStringLiteral("blinker.hex"));
+  QFile file(chosen);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  QtDialogs dialogs;
+  OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(chosen);
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+  });
+  ASSERT_TRUE(dialogs.OpenFile(kImageFilter, 1, "").has_value());
+  QString shown;
+  OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    shown = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  EXPECT_FALSE(dialogs.SaveFile(kImageFilter, 1).has_value());
+  EXPECT_EQ(shown, QDir(folder.path()).absolutePath());
 }
 
 struct ModalCase {

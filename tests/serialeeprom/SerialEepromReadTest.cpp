@@ -1,6 +1,8 @@
 // "ReadAll" for a 24Cxx: the whole chip into the buffer and the log, and "Save File As".
 #include <gtest/gtest.h>
 
+#include "image/CH_Hex.h"
+
 #include "serialeeprom/SerialEepromFixture.h"
 #include "support/FileContents.h"
 #include "support/TestFolder.h"
@@ -23,7 +25,8 @@ TEST(SerialEepromRead, A24C02GivesSixteenLinesAndItsBytes) {
   EXPECT_TRUE(f->dialogs.messages.empty());
   EXPECT_TRUE(f->form1->LastOutcome().Succeeded());
   const auto log = f->Log();
-  ASSERT_EQ(log.size(), 16u);
+  ASSERT_EQ(log.size(), 17u);
+  EXPECT_EQ(log[16], "Live_ok");
   EXPECT_EQ(log[1], " 0010: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50 ABCDEFGHIJKLMNOP");
   EXPECT_EQ(log[1].size(), 71u);
   for (std::size_t i = 0; i < 16; ++i) {
@@ -38,12 +41,15 @@ TEST(SerialEepromRead, A24C02GivesSixteenLinesAndItsBytes) {
   EXPECT_EQ(log[15].substr(55), "................");
   EXPECT_EQ(f->form1->serialEepromBuffer, ChipBytes(*f));
   const auto& commands = f->model.ReceivedCommands();
-  ASSERT_EQ(commands.size(), 1 + 2 * 256u);
+  ASSERT_EQ(commands.size(), 1 + 2 * 256u + 1);
   EXPECT_EQ(commands[0], "P");
   for (unsigned a = 0; a < 256; ++a) {
     ASSERT_EQ(commands[1 + 2 * a], AddressCommand(a));
     ASSERT_EQ(commands[2 + 2 * a], "I");
   }
+  // The programmer leaves programming mode before the port closes, as after every command.
+  EXPECT_EQ(commands.back(), "L");
+  EXPECT_FALSE(f->model.ProgrammingMode());
   EXPECT_FALSE(f->port->Connected());
   EXPECT_FALSE(f->form().TForm3.Visible());
   EXPECT_EQ(f->form().TForm3.Caption(), "Read: 24C02 Eeprom");
@@ -56,7 +62,7 @@ TEST(SerialEepromRead, EveryChipIsReadToItsLastAddress) {
     std::copy(bytes.begin(), bytes.end(), f->model.SerialEepromChip().Bytes().begin());
     f->form().cbReadAll.Trigger();
     EXPECT_EQ(f->form1->serialEepromBuffer, bytes) << chip;
-    EXPECT_EQ(f->Log().size(), bytes.size() / 16) << chip;
+    EXPECT_EQ(f->Log().size(), bytes.size() / 16 + 1) << chip;  // and "Live_ok"
     EXPECT_EQ(f->form().Gauge1.Percent(), 100) << chip;
   }
 }
@@ -143,18 +149,24 @@ TEST(SerialEepromRead, PickingAnotherChipWhileItRunsChangesNothingOfIt) {
   EXPECT_TRUE(f->form().Panel2.Visible());
 }
 
-TEST(SerialEepromSave, AReadOfA24C02IsSavedAsItsRaw256BytesWhateverTheName) {
+// "Save File As": an Intel HEX name gets Intel HEX (it opens again as the same bytes), any other
+// the raw bytes.
+TEST(SerialEepromSave, AReadOfA24C02IsSavedInTheFormatItsNameAsksFor) {
   TestFolder folder;
   auto f = WithChip(k24C02);
   const auto bytes = Pattern(256, 5);
   std::copy(bytes.begin(), bytes.end(), f->model.SerialEepromChip().Bytes().begin());
   f->form().ReadAll1.Trigger();
-  const auto file = folder / "dump.hex";
-  f->dialogs.save_files = {file.string()};
+  f->dialogs.save_files = {(folder / "dump.hex").string(), (folder / "dump.bin").string()};
   f->form().SaveAsFile1.Trigger();
   EXPECT_TRUE(f->form1->LastOutcome().Succeeded());
-  EXPECT_EQ(FileContents(file), std::string(bytes.begin(), bytes.end()));
-  ASSERT_EQ(f->dialogs.save_requests.size(), 1u);
+  f->form().SaveAsFile1.Trigger();
+  EXPECT_TRUE(f->form1->LastOutcome().Succeeded());
+  EXPECT_EQ(FileContents(folder / "dump.bin"), std::string(bytes.begin(), bytes.end()));
+  TCH_Hex saved;
+  ASSERT_FALSE(saved.LoadFromFile(folder / "dump.hex"));
+  EXPECT_EQ(saved.Data, bytes);
+  ASSERT_EQ(f->dialogs.save_requests.size(), 2u);
   EXPECT_EQ(f->dialogs.save_requests[0].filter, "Hex(*.hex)|*.hex|bin(*.bin)|*.bin");
 }
 

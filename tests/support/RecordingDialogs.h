@@ -21,6 +21,7 @@ class RecordingDialogs final : public Dialogs {
   struct FileRequest {
     std::string filter;
     int filter_index;
+    std::string title;
   };
 
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
@@ -30,13 +31,14 @@ class RecordingDialogs final : public Dialogs {
       fail_next_question = false;
       throw std::runtime_error("the question box failed");
     }
-    if (answers.empty()) return buttons == Buttons::kYesNo ? Answer::kNo : Answer::kAbort;
+    if (answers.empty()) return IsYesNo(buttons) ? Answer::kNo : Answer::kAbort;
     const Answer answer = answers.front();
     answers.pop_front();
     return answer;
   }
-  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) override {
-    open_requests.push_back({filter, filterIndex});
+  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex,
+                                     const std::string& title) override {
+    open_requests.push_back({filter, filterIndex, title});
     auto path = Next(open_files);
     if (!path) return std::nullopt;
     int chosen = filterIndex;
@@ -46,9 +48,16 @@ class RecordingDialogs final : public Dialogs {
     }
     return ChosenFile{std::move(*path), chosen};
   }
-  std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override {
-    save_requests.push_back({filter, filterIndex});
-    return Next(save_files);
+  std::optional<ChosenFile> SaveFile(const std::string& filter, int filterIndex) override {
+    save_requests.push_back({filter, filterIndex, {}});
+    auto path = Next(save_files);
+    if (!path) return std::nullopt;
+    int chosen = filterIndex;
+    if (!save_filter_choices.empty()) {
+      chosen = save_filter_choices.front();
+      save_filter_choices.pop_front();
+    }
+    return ChosenFile{std::move(*path), chosen};
   }
   void Beep() override { ++beeps; }
   void ShowModal(Window& window) override { modal_windows.push_back(window.Name()); }
@@ -60,6 +69,8 @@ class RecordingDialogs final : public Dialogs {
   std::deque<std::optional<std::string>> save_files;
   // The filter entries the user switches to in the open dialogs; the preselected one when empty.
   std::deque<int> open_filter_choices;
+  // The same for the save dialogs.
+  std::deque<int> save_filter_choices;
   // Makes the next question throw, as an error escaping a command would.
   bool fail_next_question = false;
 

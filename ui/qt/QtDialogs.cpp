@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "qt/FileFilter.h"
@@ -21,12 +22,15 @@ struct ButtonSet {
   QMessageBox::StandardButtons buttons;
   QMessageBox::StandardButton escape;
   Answer on_escape;
+  QMessageBox::StandardButton default_button = QMessageBox::NoButton;
 };
 
 ButtonSet ButtonsFor(Buttons buttons) {
   switch (buttons) {
     case Buttons::kYesNo:
       return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Answer::kNo};
+    case Buttons::kYesNoDefaultNo:
+      return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Answer::kNo, QMessageBox::No};
     case Buttons::kAbortRetry:
       return {QMessageBox::Abort | QMessageBox::Retry, QMessageBox::Abort, Answer::kAbort};
     case Buttons::kAbortRetryIgnore:
@@ -80,25 +84,37 @@ Answer QtDialogs::Ask(const std::string& text, Buttons buttons) {
   const ButtonSet set = ButtonsFor(buttons);
   QMessageBox box(QMessageBox::Question, Title(), MessageText(text), set.buttons, parent_);
   box.setEscapeButton(set.escape);
+  if (set.default_button != QMessageBox::NoButton) box.setDefaultButton(set.default_button);
   return AnswerFor(box.exec(), set.on_escape);
 }
 
-std::optional<ChosenFile> QtDialogs::OpenFile(const std::string& filter, int filterIndex) {
-  QtFileFilters filters = ToQtFileFilters(filter, filterIndex);
-  const auto path = ToPath(QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), QString(),
-                                                        filters.filters.join(QStringLiteral(";;")),
-                                                        &filters.selected));
+std::optional<ChosenFile> QtDialogs::Chosen(const QString& name, const QtFileFilters& filters,
+                                            int filterIndex) {
+  const auto path = ToPath(name);
   if (!path) return std::nullopt;
+  // The next dialog opens where the user last went.
+  last_folder_ = QFileInfo(name).absolutePath();
   const qsizetype chosen = filters.filters.indexOf(filters.selected);
   return ChosenFile{*path, chosen >= 0 ? static_cast<int>(chosen) + 1 : filterIndex};
 }
 
-std::optional<std::string> QtDialogs::SaveFile(const std::string& filter, int filterIndex) {
+std::optional<ChosenFile> QtDialogs::OpenFile(const std::string& filter, int filterIndex,
+                                              const std::string& title) {
+  QtFileFilters filters = ToQtFileFilters(filter, filterIndex);
+  const QString caption = title.empty() ? QStringLiteral("Open") : QString::fromStdString(title);
+  const QString name =
+      QFileDialog::getOpenFileName(parent_, caption, last_folder_,
+                                   filters.filters.join(QStringLiteral(";;")), &filters.selected);
+  return Chosen(name, filters, filterIndex);
+}
+
+std::optional<ChosenFile> QtDialogs::SaveFile(const std::string& filter, int filterIndex) {
   QtFileFilters filters = ToQtFileFilters(filter, filterIndex);
   // The program asks itself before it replaces a file; the dialog must not ask as well.
-  return ToPath(QFileDialog::getSaveFileName(parent_, QStringLiteral("Save As"), QString(),
-                                             filters.filters.join(QStringLiteral(";;")),
-                                             &filters.selected, QFileDialog::DontConfirmOverwrite));
+  const QString name = QFileDialog::getSaveFileName(
+      parent_, QStringLiteral("Save As"), last_folder_, filters.filters.join(QStringLiteral(";;")),
+      &filters.selected, QFileDialog::DontConfirmOverwrite);
+  return Chosen(name, filters, filterIndex);
 }
 
 void QtDialogs::Beep() {

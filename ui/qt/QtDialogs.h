@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <map>
 
+#include "qt/FileFilter.h"
 #include "qt/MirroredWindow.h"
 #include "ui/Dialogs.h"
 
@@ -19,8 +20,9 @@ class QtDialogs final : public Dialogs {
 
   void ShowMessage(const std::string& text) override;
   Answer Ask(const std::string& text, Buttons buttons) override;
-  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex) override;
-  std::optional<std::string> SaveFile(const std::string& filter, int filterIndex) override;
+  std::optional<ChosenFile> OpenFile(const std::string& filter, int filterIndex,
+                                     const std::string& title) override;
+  std::optional<ChosenFile> SaveFile(const std::string& filter, int filterIndex) override;
   void Beep() override;
   void ShowModal(Window& window) override;
   void ShowError(const std::string& text) override;
@@ -29,7 +31,13 @@ class QtDialogs final : public Dialogs {
   static QString MessageText(const std::string& text);
 
  private:
+  // The file the user chose in a dialog showing `filters`, or nothing when cancelled.
+  std::optional<ChosenFile> Chosen(const QString& name, const QtFileFilters& filters,
+                                   int filterIndex);
+
   QPointer<QWidget> parent_;
+  // Where the last file was chosen: every file dialog opens there.
+  QString last_folder_;
   std::map<const Window*, QPointer<MirroredWindow>> windows_;
 };
 
