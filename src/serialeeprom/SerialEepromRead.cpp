@@ -41,7 +41,8 @@ Outcome SerialEepromOperations::cb24C08Click() {
   progress_.Set(last + 1);
   progress_.Complete();
   progress_.Finish();
-  c_.connection.ClosePort();
+  // The programmer leaves programming mode, as after every other command.
+  c_.connection.EndCommand();
   return Outcome::Success();
 }
 

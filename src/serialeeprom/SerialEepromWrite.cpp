@@ -89,7 +89,8 @@ Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
   }
   progress_.Complete();
   progress_.Finish();
-  c_.connection.ClosePort();
+  // The programmer leaves programming mode, as after every other command.
+  c_.connection.EndCommand();
   return Outcome::Success();
 }
 

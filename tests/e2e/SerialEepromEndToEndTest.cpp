@@ -62,7 +62,9 @@ TEST_P(SerialEepromEndToEnd, AReadSavedAsBinClonesTheChip) {
     first.Run(first.form1().form.ReadAll1);
     const auto& read = first.form1().serialEepromBuffer;
     EXPECT_EQ(std::string(read.begin(), read.end()), expected);
-    EXPECT_EQ(first.form1().form.lbReadData.Count(), static_cast<int>(chip.bytes / 16));
+    // The listing, and the programmer leaving programming mode.
+    EXPECT_EQ(first.form1().form.lbReadData.Count(), static_cast<int>(chip.bytes / 16) + 1);
+    EXPECT_EQ(first.form1().form.lbReadData.Lines().back(), "Live_ok");
     first.dialogs.save_files = {saved.string()};
     first.Run(first.form1().form.SaveAsFile1);
     first.Stop();

@@ -38,7 +38,7 @@ TEST(SerialEepromWrite, A24C01GetsAHundredByteImageThenFFAndIsVerifiedWhole) {
   EXPECT_TRUE(f->dialogs.messages.empty()) << f->dialogs.messages.front();
   EXPECT_TRUE(f->form1->LastOutcome().Succeeded());
   const auto& commands = f->model.ReceivedCommands();
-  ASSERT_EQ(commands.size(), 2 + 4 * 128u);
+  ASSERT_EQ(commands.size(), 2 + 4 * 128u + 1);
   EXPECT_EQ(commands[0], "P");
   for (unsigned a = 0; a < 128; ++a) {
     ASSERT_EQ(commands[1 + 2 * a], AddressCommand(a)) << a;
@@ -52,8 +52,9 @@ TEST(SerialEepromWrite, A24C01GetsAHundredByteImageThenFFAndIsVerifiedWhole) {
   std::vector<std::uint8_t> expected = image;
   expected.resize(128, 0xFF);
   EXPECT_EQ(ChipBytes(*f), expected);
-  // A write that went well leaves programming mode as the programmer likes: "L" is not sent.
-  EXPECT_TRUE(f->model.ProgrammingMode());
+  // The programmer leaves programming mode before the port closes, as after every command.
+  EXPECT_EQ(commands.back(), "L");
+  EXPECT_FALSE(f->model.ProgrammingMode());
   EXPECT_FALSE(f->port->Connected());
   EXPECT_TRUE(f->form().cbPort.Enabled());
   EXPECT_EQ(captions, (std::vector<std::string>{"Write:24C01 Eeprom", "Verifu Eeprom:24C01"}));
@@ -85,7 +86,8 @@ TEST(SerialEepromWrite, EveryChipIsWrittenToItsLastAddress) {
     f->form().WriteAll1.Trigger();
     EXPECT_TRUE(f->form1->LastOutcome().Succeeded()) << chip;
     EXPECT_EQ(ChipBytes(*f), image) << chip;
-    EXPECT_EQ(f->model.ReceivedCommands().size(), 2 + 4 * size) << chip;
+    EXPECT_EQ(f->model.ReceivedCommands().size(), 2 + 4 * size + 1) << chip;
+    EXPECT_EQ(f->model.ReceivedCommands().back(), "L") << chip;
   }
 }
 
