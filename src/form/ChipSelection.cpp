@@ -20,7 +20,10 @@ void ChipSelection::ShowMode(bool serialEeprom) {
                        &form_.SecurityAndConfigurationBits1, &form_.WriteConfigurationBits1}) {
     item->SetEnabled(avr);
   }
-  // BitBtn2 and "Erase Chip" stay as they are in both modes.
+  // The configuration write and the erase work on the ATmega8 alone: with a 24Cxx chosen they
+  // would change a chip the user is not working on.
+  form_.BitBtn2.SetEnabled(avr);
+  form_.EraseChip1.SetEnabled(avr);
   const auto& read = avr ? commands_.avrReadAll : commands_.serialEepromRead;
   const auto& write = avr ? commands_.avrWriteAll : commands_.serialEepromWrite;
   form_.ReadAll1.SetHandler(read);

@@ -14,7 +14,7 @@ struct ModeState {
   bool panel2;
   std::vector<bool> tool_buttons;  // cbReadFl, cbReadEE, cbFlWr, cbEEwr, cbErase, cbFuseBit
   std::vector<bool> menu_items;    // the eight AVR items of "Command"
-  bool bitbtn2_and_erase;          // BitBtn2 and "Erase Chip" visible and enabled
+  bool bitbtn2_and_erase;          // BitBtn2 and "Erase Chip" enabled (and visible)
   bool verify_all_runs;
 
   bool operator==(const ModeState&) const = default;
@@ -32,15 +32,18 @@ ModeState StateOf(MainWindowModel& form) {
                        &form.SecurityAndConfigurationBits1, &form.WriteConfigurationBits1}) {
     state.menu_items.push_back(item->Enabled());
   }
-  state.bitbtn2_and_erase = form.BitBtn2.Visible() && form.BitBtn2.Enabled() &&
-                            form.EraseChip1.Visible() && form.EraseChip1.Enabled();
+  EXPECT_TRUE(form.BitBtn2.Visible());
+  EXPECT_TRUE(form.EraseChip1.Visible());
+  state.bitbtn2_and_erase = form.BitBtn2.Enabled() && form.EraseChip1.Enabled();
   state.verify_all_runs = form.VreifyAll1.HasHandler();
   return state;
 }
 
 const ModeState kAvrMode{true, std::vector<bool>(6, true), std::vector<bool>(8, true), true, false};
+// The erase and the configuration write work on the ATmega8 alone: with a 24Cxx chosen they
+// would change a chip the user is not working on.
 const ModeState kSerialEepromMode{false, std::vector<bool>(6, false), std::vector<bool>(8, false),
-                                  true, true};
+                                  false, true};
 
 // What the programmer received when an item was triggered: the serial EEPROM commands start
 // with "P", the microcontroller's with the handshake's "S".
@@ -68,15 +71,26 @@ TEST(ChipSelection, A24C08AndBackToTheATmega8) {
                                &f.form().cbWriteAll, &f.form().VreifyAll1}) {
     EXPECT_EQ(FirstCommandOf(f, *action), "P") << action->Name();
   }
-  // The greyed items do nothing.
+  // The greyed items do nothing: neither the erase nor the configuration write reaches the
+  // ATmega8 on the programmer.
   EXPECT_EQ(FirstCommandOf(f, f.form().ReadFlash1), "");
   EXPECT_EQ(FirstCommandOf(f, f.form().cbFlWr), "");
+  f.dialogs.answers = {Answer::kYes, Answer::kYes};
+  EXPECT_EQ(FirstCommandOf(f, f.form().EraseChip1), "");
+  EXPECT_EQ(FirstCommandOf(f, f.form().BitBtn2), "");
+  EXPECT_TRUE(f.dialogs.questions.empty());
 
   f.form().cbChip.UserSelect(0);
   EXPECT_EQ(StateOf(f.form()), kAvrMode);
-  for (const Action* action :
-       {&f.form().ReadAll1, &f.form().cbReadAll, &f.form().WriteAll1, &f.form().cbWriteAll}) {
+  for (const Action* action : {&f.form().ReadAll1, &f.form().cbReadAll}) {
     EXPECT_EQ(FirstCommandOf(f, *action), "S") << action->Name();
+  }
+  // The microcontroller's Write All begins by asking for its flash file.
+  for (const Action* action : {&f.form().WriteAll1, &f.form().cbWriteAll}) {
+    f.dialogs.open_requests.clear();
+    action->Trigger();
+    ASSERT_EQ(f.dialogs.open_requests.size(), 1u) << action->Name();
+    EXPECT_EQ(f.dialogs.open_requests[0].title, "Write All: flash file") << action->Name();
   }
   EXPECT_EQ(FirstCommandOf(f, f.form().VreifyAll1), "");
 }

@@ -14,7 +14,9 @@ namespace {
 using testing::ShellFixture;
 
 const QStringList kAvrButtons{"cbReadFl", "cbReadEE", "cbFlWr", "cbEEwr", "cbErase", "cbFuseBit"};
-const QStringList kSharedButtons{"cbReadAll", "cbWriteAll", "BitBtn2"};
+const QStringList kSharedButtons{"cbReadAll", "cbWriteAll", "BitBtn2"};  // always shown
+// Enabled only for the microcontroller.
+const QStringList kAvrOnlyButtons{"BitBtn2"};
 const QStringList kAvrItems{"ReadFlash1",
                             "ReadEeprom1",
                             "WriteFlash1",
@@ -22,8 +24,9 @@ const QStringList kAvrItems{"ReadFlash1",
                             "VerifuProgramFlash1",
                             "VerifuProgramEeprom1",
                             "SecurityAndConfigurationBits1",
-                            "WriteConfigurationBits1"};
-const QStringList kSharedItems{"ReadAll1", "VreifyAll1", "WriteAll1", "EraseChip1"};
+                            "WriteConfigurationBits1",
+                            "EraseChip1"};
+const QStringList kSharedItems{"ReadAll1", "VreifyAll1", "WriteAll1"};
 
 void Pick(ShellFixture& f, int index) {
   auto* chip = f.Find<QComboBox>(QStringLiteral("cbChip"));
@@ -46,6 +49,9 @@ void ExpectMode(ShellFixture& f, bool avr) {
   }
   for (const QString& name : kSharedButtons) {
     EXPECT_TRUE(f.Find<QToolButton>(name)->isVisible()) << name.toStdString();
+  }
+  for (const QString& name : kAvrOnlyButtons) {
+    EXPECT_EQ(f.Find<QToolButton>(name)->isEnabled(), avr) << name.toStdString();
   }
   for (const QString& name : kAvrItems) {
     const auto actions = f.main().findChildren<QAction*>(name);
