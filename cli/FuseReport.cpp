@@ -1,5 +1,6 @@
 #include "cli/FuseReport.h"
 
+#include "chipops/ConfigDescription.h"
 #include "image/HexText.h"
 
 namespace orovorirur::cli {
@@ -8,13 +9,8 @@ namespace {
 
 // Captions of the checked boxes, most significant bit first; "none" when no box is checked.
 std::string Checked(const std::vector<const CheckBox*>& boxes) {
-  std::string text;
-  for (const CheckBox* box : boxes) {
-    if (!box->Checked()) continue;
-    if (!text.empty()) text += ", ";
-    text += box->Caption();
-  }
-  return text.empty() ? "none" : text;
+  const std::string captions = CheckedCaptions(boxes);
+  return captions.empty() ? "none" : captions;
 }
 
 }  // namespace
@@ -29,10 +25,8 @@ std::vector<std::string> DescribeConfiguration(const MainWindowModel& form,
       "clock\t" + form.cbCksel.Text(),
       "start-up\t" + form.cbStartUp.Text(),
       "brown-out\t" + form.cbBoden.Text(),
-      "fuse bits checked\t" + Checked({&form.Rstdis, &form.Wdton, &form.Spien, &form.Ckopt,
-                                       &form.Eesave, &form.Bootsz1, &form.Bootsz0, &form.Bootrst}),
-      "lock bits checked\t" +
-          Checked({&form.BLB12, &form.BLB11, &form.BLB02, &form.BLB01, &form.LB2, &form.LB1}),
+      "fuse bits checked\t" + Checked(HighFuseBoxes(form)),
+      "lock bits checked\t" + Checked(LockBoxes(form)),
   };
 }
 

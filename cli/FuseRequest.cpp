@@ -1,5 +1,6 @@
 #include "cli/FuseRequest.h"
 
+#include "chipops/FuseOptions.h"
 #include "image/HexText.h"
 
 namespace orovorirur::cli {
@@ -45,15 +46,8 @@ Outcome CheckFuseRequest(const FuseRequest& request) {
 }
 
 std::optional<std::string> ClockWarning(const ComboBox& clock, std::uint8_t lowFuse) {
-  // "Ext Clock", the external RC choices, "Ext LFXTAL" and the crystal choices around the
-  // internal RC oscillator's four.
-  constexpr int kFirstInternal = 1, kLastInternal = 4, kLastExternalRc = 8, kLowFrequency = 9;
-  const int item = clock.ItemIndex();
-  if (item >= kFirstInternal && item <= kLastInternal) return std::nullopt;
-  const char* needs = item == 0                 ? "an external clock"
-                      : item <= kLastExternalRc ? "an external RC network"
-                      : item == kLowFrequency   ? "an external low-frequency crystal"
-                                                : "an external crystal";
+  const char* needs = ExternalClockNeed(clock.ItemIndex());
+  if (needs == nullptr) return std::nullopt;
   return "warning: the low fuse " + Hex(lowFuse) + " chooses \"" + clock.Text() +
          "\", which needs " + needs + ": without one the chip stops and no programmer reaches it";
 }

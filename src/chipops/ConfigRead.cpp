@@ -44,13 +44,16 @@ std::uint8_t ConfigReader::Read(Byte which) {
       switch (which) {
         case Byte::kLowFuse:
           options_.ShowFuseL(bits);
+          read_low_ = value;
           break;
         case Byte::kHighFuse:
           options_.ShowFuseH(bits);
+          read_high_ = value;
           break;
         case Byte::kLock:
           link.ClearReceived();
           options_.ShowLockBits(bits);
+          read_lock_ = value;
           break;
       }
       return value;

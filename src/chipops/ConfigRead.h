@@ -4,6 +4,7 @@
 // Configuration Bits" command around them.
 
 #include <cstdint>
+#include <optional>
 
 #include "chipops/ChipContext.h"
 #include "chipops/FuseOptions.h"
@@ -22,6 +23,14 @@ class ConfigReader {
   std::uint8_t ReadLockBits();
   // Whether the programmer answered the last read; a result of 0 is then the chip's own value.
   bool Answered() const { return answered_; }
+
+  // Whether the fuse and lock controls were all filled by reads from the chip since start-up or
+  // since the chip selection last changed: only then do they show what the chip holds.
+  bool ControlsReadFromChip() const { return read_low_ && read_high_ && read_lock_; }
+  // The low fuse the chip last gave, if any since then.
+  std::optional<std::uint8_t> LowFuseFromChip() const { return read_low_; }
+  // Another chip was chosen: what the controls show no longer came from it.
+  void ForgetChipReads() { read_low_ = read_high_ = read_lock_ = std::nullopt; }
 
   // The low fuse, then the high fuse. Success when both came back.
   Outcome ReadFuses();
@@ -43,6 +52,7 @@ class ConfigReader {
   FuseOptions& options_;
   bool answered_ = false;
   bool lock_answered_ = false;
+  std::optional<std::uint8_t> read_low_, read_high_, read_lock_;
 };
 
 }  // namespace orovorirur

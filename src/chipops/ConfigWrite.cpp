@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chipops/ConfigDescription.h"
 #include "image/HexText.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
@@ -89,7 +90,35 @@ bool ConfigWriter::WriteLockBits() {
   return ok;
 }
 
+std::vector<std::string> ConfigWriter::QuestionsBeforeWrite() const {
+  std::vector<std::string> questions;
+  if (!reader_.ControlsReadFromChip()) {
+    std::string text =
+        "The fuse and lock bits were not read from this chip: the boxes and lists show the "
+        "program's own choices. Write them as they stand?";
+    for (const std::string& line : ConfigurationMeaning(c_.form, options_)) text += "\r" + line;
+    questions.push_back(std::move(text));
+  }
+  const int clock = c_.form.cbCksel.ItemIndex();
+  const auto chip_low = reader_.LowFuseFromChip();
+  const bool clock_changes = !chip_low || ClockItemOfCksel(*chip_low & 0x0F) != clock;
+  if (const char* needs = ExternalClockNeed(clock); needs != nullptr && clock_changes) {
+    questions.push_back("The clock choice \"" + c_.form.cbCksel.Text() + "\" needs " + needs +
+                        ": without one the chip stops and no programmer reaches it.\rWrite the "
+                        "low fuse 0x" +
+                        HexByte(options_.ComposeFuseL()) + "?");
+  }
+  return questions;
+}
+
 Outcome ConfigWriter::WriteConfigurationBits1Click() {
+  for (const std::string& question : QuestionsBeforeWrite()) {
+    if (c_.dialogs.Ask(question, Buttons::kYesNoDefaultNo) != Answer::kYes) {
+      return Outcome::Failure(OutcomeKind::kRefused, "the fuse and lock bytes were not written: " +
+                                                         ConfigurationBytesText(options_) +
+                                                         " not confirmed");
+    }
+  }
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   // After an unacknowledged fuse write the port is closed already; the lock write still runs,
   // finds no answer and says so too.

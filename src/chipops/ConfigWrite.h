@@ -2,6 +2,9 @@
 // Writing the low fuse, high fuse and lock byte the controls stand for, each acknowledged and
 // read back, and the "Write Configuration Bits" command around them.
 
+#include <string>
+#include <vector>
+
 #include "chipops/ChipContext.h"
 #include "chipops/ConfigRead.h"
 #include "chipops/FuseOptions.h"
@@ -21,8 +24,15 @@ class ConfigWriter {
   bool WriteFuses();
   bool WriteLockBits();
 
-  // "Write Configuration Bits": both writes, always in this order.
+  // "Write Configuration Bits": both writes, always in this order. The questions below come
+  // first; a No to any of them writes nothing.
   Outcome WriteConfigurationBits1Click();
+
+  // What the user is asked before the controls are written, each a Yes/No question whose
+  // default is No: whether to write controls that were not read from the chip (naming the three
+  // bytes), and whether to choose a clock the chip cannot run without something on the board.
+  // Empty when the write needs no confirmation.
+  std::vector<std::string> QuestionsBeforeWrite() const;
 
  private:
   // Sends the write instruction `op` with `value` and waits for its acknowledgement.

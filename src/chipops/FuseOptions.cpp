@@ -20,6 +20,24 @@ std::uint8_t BitOf(const CheckBox& box, int bit) {
 
 }  // namespace
 
+int ClockItemOfCksel(int cksel) {
+  if (cksel == 11) return 10;
+  if (cksel == 12 || cksel == 13) return 11;
+  if (cksel >= 14) return 12;
+  return cksel;
+}
+
+const char* ExternalClockNeed(int clockItem) {
+  // "Ext Clock", the four internal RC choices, the external RC choices, "Ext LFXTAL" and the
+  // crystal choices.
+  constexpr int kFirstInternal = 1, kLastInternal = 4, kLastExternalRc = 8, kLowFrequency = 9;
+  if (clockItem >= kFirstInternal && clockItem <= kLastInternal) return nullptr;
+  return clockItem == 0                 ? "an external clock"
+         : clockItem <= kLastExternalRc ? "an external RC network"
+         : clockItem == kLowFrequency   ? "an external low-frequency crystal"
+                                        : "an external crystal";
+}
+
 std::string BitString(std::uint8_t value) {
   std::string bits(8, '0');
   for (int i = 0; i < 8; ++i) bits[7 - i] = ((value >> i) & 1) ? '1' : '0';
@@ -92,11 +110,7 @@ void FuseOptions::ShowFuseL(const std::string& bits) {
   // Item bit 0 is NOT BODLEVEL (bit 7), item bit 1 is NOT BODEN (bit 6).
   const int boden_item = ((bod & 2) ? 0 : 1) | ((bod & 1) ? 0 : 2);
   form_.cbBoden.SetItemIndex(boden_item);
-  int clock_item = cksel;
-  if (cksel == 11) clock_item = 10;
-  if (cksel == 12 || cksel == 13) clock_item = 11;
-  if (cksel >= 14) clock_item = 12;
-  form_.cbCksel.SetItemIndex(clock_item);
+  form_.cbCksel.SetItemIndex(ClockItemOfCksel(cksel));
 }
 
 void FuseOptions::ShowFuseH(const std::string& bits) {

@@ -36,6 +36,12 @@ inline constexpr std::array<const char*, 4> kBrownOutItems{"No Boden", "Boden 1,
 // list.
 inline constexpr int kFirstCrystalItem = 10;
 
+// The clock item a low fuse's CKSEL bits (3..0) select.
+int ClockItemOfCksel(int cksel);
+// What the chip needs on its board to run with the clock item ("an external crystal"); null for
+// the internal RC oscillator, which needs nothing.
+const char* ExternalClockNeed(int clockItem);
+
 class FuseOptions {
  public:
   explicit FuseOptions(MainWindowModel& form) : form_(form) {}

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chipops/ConfigDescription.h"
 #include "chipops/UnfinishedWrite.h"
 #include "image/ImageFit.h"
 #include "ui/Messages.h"
@@ -44,6 +45,12 @@ class WholeChip::Failures {
 Outcome WholeChip::ChooseImage(const std::function<Outcome()>& open, const TCH_Hex& image,
                                std::int32_t size, const char* message, const char* memory) {
   const Outcome opened = open();
+  if (opened.kind == OutcomeKind::kRefused) {
+    // An empty image is refused as it always was; one loaded before goes without a word, as the
+    // user chose to stop.
+    if (image.DataCount == 0) c_.dialogs.ShowMessage(message);
+    return opened;
+  }
   // A file that could not be read was reported by the open; the image it was to replace is not
   // written in its place.
   if (opened.kind == OutcomeKind::kFile && image.DataCount != 0) return opened;
@@ -51,11 +58,7 @@ Outcome WholeChip::ChooseImage(const std::function<Outcome()>& open, const TCH_H
       CheckImageFits(image, size, memory, "the file holds no data for " + std::string(memory));
   if (fits.Succeeded()) return fits;
   c_.dialogs.ShowMessage(message);
-  if (image.DataCount == 0 && !opened.Succeeded()) {
-    Outcome refused = opened;
-    if (opened.kind == OutcomeKind::kRefused) refused.detail += " and no image was loaded before";
-    return refused;
-  }
+  if (image.DataCount == 0 && !opened.Succeeded()) return opened;
   return fits;
 }
 
@@ -86,6 +89,9 @@ Outcome WholeChip::WriteAll1Click() {
                                    msg::kBufferEmptyHex, kFlashMemory);
       !chosen.Succeeded()) {
     connection.ClosePort();
+    if (chosen.kind == OutcomeKind::kRefused) {
+      chosen.detail = "cancelled at the flash file choice: nothing was sent to the chip";
+    }
     return AtStep(std::move(chosen), steps::kFlashFile);
   }
   if (!connection.ConnectProgrammer()) {
@@ -164,9 +170,14 @@ bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage
   if (Outcome chosen = ChooseImage(items_.OpenEepromFile1, c_.EepromImage, kEepromBytes,
                                    emptyMessage, kEepromMemory);
       !chosen.Succeeded()) {
-    // Programming mode is not left here: the chip stays as the flash steps left it.
-    connection.ClosePort();
+    // The flash stays as written; the programmer lets the chip run again.
+    connection.EndCommand();
     progress_.EnableWindows();
+    if (chosen.kind == OutcomeKind::kRefused) {
+      chosen.detail =
+          "cancelled at the EEPROM file choice, after the flash: the flash is written, the "
+          "EEPROM and the fuse and lock bytes are unchanged";
+    }
     // A flash verify that failed before stays the first failure.
     failures.Note(std::move(chosen), steps::kEepromFile, nullptr);
     return false;
@@ -187,9 +198,14 @@ bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage
     EndStopped(failures, steps::kConfigurationWrite);
     return false;
   }
-  if (c_.dialogs.Ask(msg::kAskProgramFuseBits, Buttons::kYesNo) == Answer::kYes) {
-    // Its own messages are the last the user sees before the end.
-    if (Outcome written = items_.WriteConfigurationBits1(); !written.Succeeded()) {
+  // The question names the bytes a Yes writes.
+  const std::string question =
+      std::string(msg::kAskProgramFuseBits) + "\r" + ConfigurationBytesText(ops_.fuseOptions);
+  if (c_.dialogs.Ask(question, Buttons::kYesNo) == Answer::kYes) {
+    // Its own messages are the last the user sees before the end. A No to its own questions is
+    // a No to the fuse bits, as it would have been here.
+    if (Outcome written = items_.WriteConfigurationBits1();
+        !written.Succeeded() && written.kind != OutcomeKind::kRefused) {
       failures.Note(std::move(written), steps::kConfigurationWrite, nullptr);
     }
   }

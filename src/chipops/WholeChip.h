@@ -35,6 +35,8 @@ struct WholeChipOperations {
   EepromReader& eepromReader;
   EepromWriter& eepromWriter;
   ConfigReader& configReader;
+  // What the configuration write would write, for the question before it.
+  const FuseOptions& fuseOptions;
 };
 
 class WholeChip {
@@ -53,7 +55,8 @@ class WholeChip {
 
   // Runs a file menu item and checks the image it left: an empty image or one larger than
   // `size` bytes is refused with `message`; a file that could not be read ends the sequence
-  // too, already reported. Success when the image can be written.
+  // too, already reported, and so does a cancelled choice, whatever image was loaded before (it
+  // was not chosen to be written now). Success when the image can be written.
   Outcome ChooseImage(const std::function<Outcome()>& open, const TCH_Hex& image, std::int32_t size,
                       const char* message, const char* memory);
   Outcome WriteAllBlocks();

@@ -27,14 +27,17 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
       eeprom_reader_(chip_context_, eepromReadBytes),
       eeprom_writer_(chip_context_),
       serial_eeprom_(chip_context_, serialEepromBuffer),
-      whole_chip_(chip_context_,
-                  {flash_reader_, flash_writer_, chip_eraser_, eeprom_reader_, eeprom_writer_,
-                   config_reader_},
-                  {.OpenFlashFile1 = [this] { return OpenFlashFile1Click(); },
-                   .OpenEepromFile1 = [this] { return OpenEepromFile1Click(); },
-                   .WriteConfigurationBits1 =
-                       [this] { return config_writer_.WriteConfigurationBits1Click(); }}),
-      scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {}
+      whole_chip_(
+          chip_context_,
+          {flash_reader_, flash_writer_, chip_eraser_, eeprom_reader_, eeprom_writer_,
+           config_reader_, fuse_options_},
+          {.OpenFlashFile1 = [this] { return OpenFlashFile1Click(kWriteAllFlashFileTitle); },
+           .OpenEepromFile1 = [this] { return OpenEepromFile1Click(kWriteAllEepromFileTitle); },
+           .WriteConfigurationBits1 =
+               [this] { return config_writer_.WriteConfigurationBits1Click(); }}),
+      scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {
+  connection_->SetSignatureCheck(options_.check_signature);
+}
 
 TForm1::~TForm1() {
   FormDestroy();
@@ -172,12 +175,12 @@ void TForm1::CheckBox1Click() {
   scope_->Stop(/*leaveAndClose=*/!command_running_);
 }
 
-Outcome TForm1::OpenFlashFile1Click() {
-  return OpenFlashFile(dialogs, FlashImage, form.TForm2);
+Outcome TForm1::OpenFlashFile1Click(const std::string& title) {
+  return OpenFlashFile(dialogs, FlashImage, form.TForm2, title);
 }
 
-Outcome TForm1::OpenEepromFile1Click() {
-  return OpenEepromFile(dialogs, EepromImage, form.TForm6);
+Outcome TForm1::OpenEepromFile1Click(const std::string& title) {
+  return OpenEepromFile(dialogs, EepromImage, form.TForm6, title);
 }
 
 void TForm1::WireHandlers() {
@@ -185,13 +188,15 @@ void TForm1::WireHandlers() {
   scope_command_ = Command([this] { return scope_->Start(); });
   form.CheckBox1.OnClick = [this] { CheckBox1Click(); };
   form.cbPort.OnDropDown = [this] { RefreshPortList(); };
-  form.OpenFlashFile1.SetHandler(Command([this] { return OpenFlashFile1Click(); }));
-  form.OpenEepromFile1.SetHandler(Command([this] { return OpenEepromFile1Click(); }));
+  form.OpenFlashFile1.SetHandler(
+      Command([this] { return OpenFlashFile1Click(form.OpenFlashFile1.Caption()); }));
+  form.OpenEepromFile1.SetHandler(
+      Command([this] { return OpenEepromFile1Click(form.OpenEepromFile1.Caption()); }));
   form.SaveAsFile1.SetHandler(Command([this] { return SaveFileAs(dialogs, serialEepromBuffer); }));
   form.SaveFlashRead1.SetHandler(
-      Command([this] { return SaveChipReadAs(dialogs, flashReadBytes, kFlashRead); }));
+      Command([this] { return SaveReadAs(dialogs, flashReadBytes, kFlashRead); }));
   form.SaveEepromRead1.SetHandler(
-      Command([this] { return SaveChipReadAs(dialogs, eepromReadBytes, kEepromRead); }));
+      Command([this] { return SaveReadAs(dialogs, eepromReadBytes, kEepromRead); }));
   form.Flash1.SetHandler([this] { ShowImageView(dialogs, form.TForm2); });
   form.Eeprom1.SetHandler([this] { ShowImageView(dialogs, form.TForm6); });
   form.About1.SetHandler([this] { dialogs.ShowModal(form.TForm4); });
@@ -227,7 +232,11 @@ void TForm1::WireHandlers() {
           .serialEepromVerify = Command([this] { return serial_eeprom_.cbVerifu24CXXClick(); }),
       });
   chip_selection_->ShowMode(false);
-  form.cbChip.OnChange = [this] { chip_selection_->cbChipChange(); };
+  form.cbChip.OnChange = [this] {
+    chip_selection_->cbChipChange();
+    // The fuse and lock controls no longer show what the chip on the programmer holds.
+    config_reader_.ForgetChipReads();
+  };
 }
 
 }  // namespace orovorirur

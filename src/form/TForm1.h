@@ -45,6 +45,8 @@ struct TForm1Options {
   // Whether a failed command's reason (its outcome's detail) goes to the status bar and the log.
   // The command-line program prints it on stderr instead.
   bool show_failure_details = true;
+  // Whether every microcontroller command first checks that the chip is an ATmega8.
+  bool check_signature = false;
 };
 
 class TForm1 {
@@ -97,9 +99,9 @@ class TForm1 {
 
  private:
   // "Open Program (Flash) File" and "Open Program (Eeprom) File": the menu items, and the
-  // file steps of Write All.
-  Outcome OpenFlashFile1Click();
-  Outcome OpenEepromFile1Click();
+  // file steps of Write All; `title` is the file dialog's.
+  Outcome OpenFlashFile1Click(const std::string& title);
+  Outcome OpenEepromFile1Click(const std::string& title);
   // Wraps a handler so that commands never nest, and keeps how it ended.
   std::function<void()> Command(std::function<Outcome()> handler);
   // Completes a failed outcome's reason and shows it where the options say.
@@ -131,6 +133,10 @@ class TForm1 {
   bool created_ = false;
   Outcome last_outcome_;
 };
+
+// The titles of Write All's file dialogs, so the user knows which file is asked for.
+inline constexpr const char* kWriteAllFlashFileTitle = "Write All: flash file";
+inline constexpr const char* kWriteAllEepromFileTitle = "Write All: EEPROM file";
 
 inline constexpr std::array<const char*, 6> kChipItems{"ATmega8", "24C01", "24C02",
                                                        "24C04",   "24C08", "24C16"};

@@ -26,7 +26,9 @@ std::string WriteLock(std::uint8_t value) {
   return Bytes({0x2E, 0xAC, 0xE0, 0x00, value});
 }
 
+// Writes what the controls show; the user confirms whatever the write asks first.
 void Write(FormFixture& f) {
+  f.dialogs.answers = {Answer::kYes, Answer::kYes};
   f.form().WriteConfigurationBits1.Trigger();
 }
 
@@ -189,6 +191,101 @@ TEST(ConfigWrite, OnlyTheExactAcknowledgementCounts) {
     EXPECT_EQ(f.form1->LastOutcome().detail, c.detail) << c.name;
     EXPECT_FALSE(f.port->Connected()) << c.name;
     EXPECT_TRUE(f.form().cbPort.Enabled()) << c.name;
+  }
+}
+
+// ---- Nothing is written that the user did not see
+
+const std::string kStartUpControls =
+    "The fuse and lock bits were not read from this chip: the boxes and lists show the program's "
+    "own choices. Write them as they stand?\r"
+    "low fuse 0xC1: IntRCosc,Frequency 1MHz, Startup: 6 CK, No Boden\r"
+    "high fuse 0xD9: SPIEN, BOOTSZ1, BOOTSZ0 checked\r"
+    "lock 0xFF: no lock bit checked";
+
+// Ticking one box after start-up once wrote all three bytes from the start-up choices.
+TEST(ConfigWriteQuestions, ControlsNotReadFromTheChipAreWrittenOnlyAfterAYes) {
+  for (const Answer answer : {Answer::kNo, Answer::kYes}) {
+    FormFixture f;
+    f.model.Chip().SetLowFuse(0x80);
+    f.form().Eesave.UserToggle(true);
+    f.dialogs.answers = {answer};
+    f.form().WriteConfigurationBits1.Trigger();
+    ASSERT_EQ(f.dialogs.questions.size(), 1u);
+    EXPECT_EQ(f.dialogs.questions[0].buttons, Buttons::kYesNoDefaultNo);
+    EXPECT_EQ(f.dialogs.questions[0].text,
+              "The fuse and lock bits were not read from this chip: the boxes and lists show the "
+              "program's own choices. Write them as they stand?\r"
+              "low fuse 0xC1: IntRCosc,Frequency 1MHz, Startup: 6 CK, No Boden\r"
+              "high fuse 0xD1: SPIEN, EESAVE, BOOTSZ1, BOOTSZ0 checked\r"
+              "lock 0xFF: no lock bit checked");
+    if (answer == Answer::kNo) {
+      EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kRefused);
+      EXPECT_EQ(f.port->OpenAttempts(), 0);
+      EXPECT_EQ(f.model.Chip().LowFuse(), 0x80);
+    } else {
+      EXPECT_TRUE(f.form1->LastOutcome().Succeeded()) << f.form1->LastOutcome().detail;
+      EXPECT_EQ(f.model.Chip().LowFuse(), 0xC1);
+      EXPECT_EQ(f.model.Chip().HighFuse(), 0xD1);
+    }
+  }
+}
+
+// After a read the controls show the chip; a change of chip forgets it.
+TEST(ConfigWriteQuestions, AReadFromTheChipMakesTheQuestionGoUntilTheChipSelectionChanges) {
+  FormFixture f;
+  f.model.Chip().SetLowFuse(0xE4);
+  f.form().SecurityAndConfigurationBits1.Trigger();
+  ASSERT_TRUE(f.form1->LastOutcome().Succeeded());
+  f.form().Eesave.UserToggle(true);
+  f.form().WriteConfigurationBits1.Trigger();
+  EXPECT_TRUE(f.dialogs.questions.empty());
+  EXPECT_TRUE(f.form1->LastOutcome().Succeeded());
+  EXPECT_EQ(f.model.Chip().LowFuse(), 0xE4);
+  EXPECT_EQ(f.model.Chip().HighFuse(), 0xD1);
+
+  f.form().cbChip.UserSelect(2);
+  f.form().cbChip.UserSelect(0);
+  f.form().WriteConfigurationBits1.Trigger();
+  ASSERT_EQ(f.dialogs.questions.size(), 1u);
+  EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kRefused);
+}
+
+struct ClockCase {
+  const char* name;
+  std::uint8_t chip_low;  // what the read finds
+  int clock;              // the clock item the user picks after it; -1: none
+  std::vector<std::string> questions;
+};
+
+TEST(ConfigWriteQuestions, AClockThatNeedsSomethingOnTheBoardIsAskedFirst) {
+  const std::vector<ClockCase> cases{
+      {"ExternalCrystalPicked",
+       0xE1,
+       12,
+       {"The clock choice \"Ext XTAL,HighFrequency\" needs an external crystal: without one the "
+        "chip stops and no programmer reaches it.\rWrite the low fuse 0xCE?"}},
+      {"ExternalClockPicked",
+       0xE1,
+       0,
+       {"The clock choice \"Ext Clock\" needs an external clock: without one the chip stops and "
+        "no programmer reaches it.\rWrite the low fuse 0xC0?"}},
+      // The chip already runs on its crystal: writing it again changes nothing.
+      {"CrystalKept", 0xFF, -1, {}},
+      {"InternalPicked", 0xFF, 4, {}},
+  };
+  for (const ClockCase& c : cases) {
+    FormFixture f;
+    f.model.Chip().SetLowFuse(c.chip_low);
+    f.form().SecurityAndConfigurationBits1.Trigger();
+    if (c.clock >= 0) f.form().cbCksel.UserSelect(c.clock);
+    const std::uint8_t low = f.form1->fuseOptions().ComposeFuseL();
+    f.form().WriteConfigurationBits1.Trigger();
+    std::vector<std::string> asked;
+    for (const auto& question : f.dialogs.questions) asked.push_back(question.text);
+    EXPECT_EQ(asked, c.questions) << c.name;
+    // Unanswered, a question is a No: the chip keeps its byte.
+    EXPECT_EQ(f.model.Chip().LowFuse(), c.questions.empty() ? low : c.chip_low) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 // to "Program Fuse Bits ?".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "chipops/FuseOptions.h"
@@ -156,19 +157,24 @@ TEST_P(WriteAllOrder, RunsTheStepsInOrderAndEndsWithWriteAllOk) {
   options.ShowFuseL(BitString(0xE4));
   options.ShowFuseH(BitString(0xD1));
   options.ShowLockBits(BitString(0xFC));
-  run.f.dialogs.answers = {c.fuses ? Answer::kYes : Answer::kNo};
+  // A Yes, and a Yes to writing controls that were not read from the chip.
+  run.f.dialogs.answers = {c.fuses ? Answer::kYes : Answer::kNo, Answer::kYes};
 
   const Outcome& outcome = run.Run();
   EXPECT_TRUE(outcome.Succeeded()) << outcome.step << ": " << outcome.detail;
   EXPECT_EQ(Steps(run.f.model), c.steps);
   EXPECT_EQ(run.f.dialogs.messages, std::vector<std::string>{"Write All ok!"});
   EXPECT_EQ(run.f.dialogs.beeps, 0) << "a step was refused as a nested command";
-  ASSERT_EQ(run.f.dialogs.questions.size(), 1u);
-  EXPECT_EQ(run.f.dialogs.questions[0].text, "Program Fuse Bits ?");
+  ASSERT_EQ(run.f.dialogs.questions.size(), c.fuses ? 2u : 1u);
+  EXPECT_EQ(run.f.dialogs.questions[0].text,
+            "Program Fuse Bits ?\rlow fuse 0xE4, high fuse 0xD1, lock 0xFC");
   EXPECT_EQ(run.f.dialogs.questions[0].buttons, Buttons::kYesNo);
+  if (c.fuses) EXPECT_EQ(run.f.dialogs.questions[1].buttons, Buttons::kYesNoDefaultNo);
   ASSERT_EQ(run.f.dialogs.open_requests.size(), 2u);
   EXPECT_EQ(run.f.dialogs.open_requests[0].filter_index, 1);  // intel16(*.hex)
   EXPECT_EQ(run.f.dialogs.open_requests[1].filter_index, 2);  // eep(*.eep)
+  EXPECT_EQ(run.f.dialogs.open_requests[0].title, "Write All: flash file");
+  EXPECT_EQ(run.f.dialogs.open_requests[1].title, "Write All: EEPROM file");
   run.ExpectChipHoldsTheImages();
   const ConfigBytes expected = c.fuses ? ConfigBytes{0xE4, 0xD1, 0xFC} : ConfigBytes{};
   EXPECT_EQ(run.f.model.Chip().LowFuse(), expected.low);
@@ -300,7 +306,7 @@ TEST_P(WriteAllStops, StopsWithItsMessageAndTheStepNamedAndThePortClosed) {
   EXPECT_EQ(Steps(run.f.model), c.steps);
   // "Program Fuse Bits ?" is never reached.
   for (const auto& question : run.f.dialogs.questions) {
-    EXPECT_NE(question.text, "Program Fuse Bits ?");
+    EXPECT_NE(question.text.rfind("Program Fuse Bits ?", 0), 0u) << question.text;
   }
   ExpectEndedCleanly(run.f);
 }
@@ -385,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Bufer Empty Open \"eep.\" File"},
                  OutcomeKind::kRefused,
                  "eeprom file",
-                 kBlocksFlash},
+                 Concat({kBlocksFlash, {"L"}})},
         StopCase{"WordsEepromFileCancelled",
                  false,
                  {},
@@ -394,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Bufer Empty Open \"hex.\" File"},
                  OutcomeKind::kRefused,
                  "eeprom file",
-                 kWordsFlash},
+                 Concat({kWordsFlash, {"L"}})},
         // More than the EEPROM holds would be written in part and reported as written.
         StopCase{"WordsEepromImageLargerThanTheEeprom",
                  false,
@@ -404,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Bufer Empty Open \"hex.\" File"},
                  OutcomeKind::kFile,
                  "eeprom file",
-                 kWordsFlash},
+                 Concat({kWordsFlash, {"L"}})},
         StopCase{"BlocksEepromImageLargerThanTheEeprom",
                  true,
                  {},
@@ -413,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Bufer Empty Open \"eep.\" File"},
                  OutcomeKind::kFile,
                  "eeprom file",
-                 kBlocksFlash}),
+                 Concat({kBlocksFlash, {"L"}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WriteAll, AFullEepromImageIsWrittenOnBothPaths) {
@@ -425,16 +431,50 @@ TEST(WriteAll, AFullEepromImageIsWrittenOnBothPaths) {
   }
 }
 
-// A cancelled choice goes on with the image loaded before.
-TEST(WriteAll, CancellingBothFileChoicesWritesTheImagesLoadedBefore) {
+// Cancel ends the sequence even when an image was loaded before: the user did not choose to
+// write it now. At the flash choice nothing reaches the programmer.
+TEST(WriteAll, CancellingTheFlashChoiceSendsNothingWhateverWasLoaded) {
   WriteAllRun run(Path(true));
-  run.f.dialogs.open_files = {run.flash_file.string(), run.eeprom_file.string()};
   run.f.form().OpenFlashFile1.Trigger();
-  run.f.form().OpenEepromFile1.Trigger();
-  run.f.dialogs.open_files = {std::nullopt, std::nullopt};
-  EXPECT_TRUE(run.Run().Succeeded());
-  EXPECT_EQ(run.f.dialogs.messages, std::vector<std::string>{"Write All ok!"});
-  run.ExpectChipHoldsTheImages();
+  run.f.dialogs.open_files = {std::nullopt};
+  const Outcome& outcome = run.Run();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kRefused);
+  EXPECT_EQ(outcome.step, "flash file");
+  EXPECT_EQ(outcome.detail, "cancelled at the flash file choice: nothing was sent to the chip");
+  EXPECT_TRUE(run.f.dialogs.messages.empty());
+  EXPECT_TRUE(run.f.model.ReceivedBytes().empty());
+  EXPECT_EQ(run.f.port->OpenAttempts(), 1);
+  ExpectEndedCleanly(run.f);
+}
+
+// At the EEPROM choice the flash stays as written; the EEPROM and the fuses are left alone and
+// the programmer leaves programming mode.
+TEST(WriteAll, CancellingTheEepromChoiceKeepsTheFlashAndLeavesTheRestAlone) {
+  for (const bool blocks : {true, false}) {
+    WriteAllRun run(Path(blocks));
+    run.f.dialogs.open_files = {run.eeprom_file.string()};
+    run.f.form().OpenEepromFile1.Trigger();
+    const std::vector<std::uint8_t> eeprom_before(run.f.model.Chip().Eeprom().begin(),
+                                                  run.f.model.Chip().Eeprom().end());
+    run.f.dialogs.open_files = {run.flash_file.string(), std::nullopt};
+    const Outcome& outcome = run.Run();
+    SCOPED_TRACE(blocks ? "blocks" : "words");
+    EXPECT_EQ(outcome.kind, OutcomeKind::kRefused);
+    EXPECT_EQ(outcome.step, "eeprom file");
+    EXPECT_EQ(outcome.detail,
+              "cancelled at the EEPROM file choice, after the flash: the flash is written, the "
+              "EEPROM and the fuse and lock bytes are unchanged");
+    EXPECT_TRUE(run.f.dialogs.messages.empty());
+    EXPECT_TRUE(run.f.dialogs.questions.empty());
+    EXPECT_EQ(Steps(run.f.model), Concat({blocks ? kBlocksFlash : kWordsFlash, {"L"}}));
+    const auto chip_flash = run.f.model.Chip().Flash();
+    for (std::size_t i = 0; i < run.flash.size(); ++i) ASSERT_EQ(chip_flash[i], run.flash[i]);
+    EXPECT_EQ(std::vector<std::uint8_t>(run.f.model.Chip().Eeprom().begin(),
+                                        run.f.model.Chip().Eeprom().end()),
+              eeprom_before);
+    EXPECT_FALSE(run.f.model.ProgrammingMode());
+    ExpectEndedCleanly(run.f);
+  }
 }
 
 // A file that cannot be read is reported; the image loaded before is not written in its place.
@@ -481,7 +521,9 @@ TEST_P(WriteAllGoesOn, FinishesTheSequenceButEndsWithTheFailedStepsMessage) {
   EXPECT_EQ(outcome.step, c.step);
   // The question still comes: the sequence went on to its end.
   ASSERT_FALSE(run.f.dialogs.questions.empty());
-  EXPECT_EQ(run.f.dialogs.questions.back().text, "Program Fuse Bits ?");
+  EXPECT_TRUE(std::any_of(
+      run.f.dialogs.questions.begin(), run.f.dialogs.questions.end(),
+      [](const auto& question) { return question.text.rfind("Program Fuse Bits ?", 0) == 0; }));
   ExpectEndedCleanly(run.f);
 }
 
@@ -526,7 +568,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](sim::SimOptions& o) {
                                         o.instruction_replies.push_back({"\xAC\xA0", ""});
                                       }),
-                                 {Answer::kYes},
+                                 // Yes, and Yes to writing controls not read from the chip.
+                                 {Answer::kYes, Answer::kYes},
                                  {"Avr Zovi FuseWrite  Error", "Avr Zovi FuseWrite Error"},
                                  OutcomeKind::kProgrammer,
                                  "configuration write"}),
