@@ -76,6 +76,9 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
   app.add_flag("-y,--yes", request.yes, "Answer Yes to confirmations (erase, overwrite a file)");
   app.add_flag("--interactive", request.interactive,
                "Ask confirmations on the terminal (only when stdin is one)");
+  app.add_flag("--ignore-signature", request.ignore_signature,
+               "Go on with an ATmega8 command although the chip's signature is not the "
+               "ATmega8's (1E 93 07)");
 
   struct Subcommand {
     const char* name;

@@ -41,6 +41,8 @@ struct Request {
   std::string chip = "ATmega8";
   bool yes = false;
   bool interactive = false;
+  // Work on a chip whose signature is not the ATmega8's.
+  bool ignore_signature = false;
   Command command = Command::kInfo;
   std::string file;  // write-flash, verify-flash, write-eeprom, verify-eeprom, write, verify
   std::optional<std::string> output;  // read-flash -o, read-eeprom -o, read -o

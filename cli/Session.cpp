@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "chipops/ChipContext.h"
+#include "chipops/ConfigDescription.h"
 #include "chipops/SaveChipRead.h"
 #include "cli/FuseReport.h"
 #include "cli/ImageFileCheck.h"
@@ -29,6 +30,8 @@ TForm1Options FormOptions(const Request& request) {
   options.port = request.port;
   // A failure's reason goes to stderr with the summary, not into the log on stdout.
   options.show_failure_details = false;
+  // Nothing is read from or written to a chip that is not an ATmega8, unless asked.
+  options.check_signature = !request.ignore_signature;
   return options;
 }
 
@@ -125,6 +128,9 @@ ExitCode Session::Run() {
     dialogs_.ShowError(error.what());
     outcome = Outcome::Failure(OutcomeKind::kFile, error.what());
   }
+  if (!outcome.Succeeded() && form1_.connection().SignatureRefused()) {
+    outcome.detail += "; --ignore-signature goes on anyway";
+  }
   const int signal = stop_signal_.load();
   if (outcome.Succeeded() && signal == 0) {
     console_.Err(SuccessSummary(done_, std::chrono::steady_clock::now() - started));
@@ -162,11 +168,7 @@ Outcome Session::ReadFlash() {
     for (const std::string& line : form1_.form.TForm2.ListBox1.Lines()) console_.Out(line);
     return Outcome::Success();
   }
-  verb_ = "save";
-  dialogs_.OfferSaveFile(*request_.output);
-  if (Outcome saved = Step(form1_.form.SaveFlashRead1); !saved.Succeeded()) return saved;
-  done_ += " and saved them to " + *request_.output;
-  return Outcome::Success();
+  return SaveOutput(form1_.form.SaveFlashRead1);
 }
 
 Outcome Session::WriteFlash() {
@@ -246,6 +248,8 @@ Outcome Session::WriteFuses() {
   }
   verb_ = "fuse write";
   ShowRequestedFuses(request);
+  // The bytes are the user's own: the questions before the write are answered by them.
+  ConfirmConfigurationWrite();
   const std::string writing = ConfigurationBytes();
   const Outcome written = Step(form1_.form.WriteConfigurationBits1);
   // The controls now show what the chip read back.
@@ -262,10 +266,13 @@ void Session::PrintConfiguration() {
 }
 
 std::string Session::ConfigurationBytes() {
-  const FuseOptions& options = form1_.fuseOptions();
-  const auto hex = [](std::uint8_t value) { return "0x" + HexByte(value); };
-  return "low fuse " + hex(options.ComposeFuseL()) + ", high fuse " + hex(options.ComposeFuseH()) +
-         ", lock " + hex(options.ComposeLockByte());
+  return ConfigurationBytesText(form1_.fuseOptions());
+}
+
+void Session::ConfirmConfigurationWrite() {
+  for (std::size_t i = 0; i < form1_.configWriter().QuestionsBeforeWrite().size(); ++i) {
+    dialogs_.QueueAnswer(Buttons::kYesNoDefaultNo, Answer::kYes);
+  }
 }
 
 Outcome Session::ReadEeprom() {
@@ -275,11 +282,7 @@ Outcome Session::ReadEeprom() {
   done_ = "read " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
   // A whole read copies its listing into the log, which is on stdout already.
   if (!request_.output) return Outcome::Success();
-  verb_ = "save";
-  dialogs_.OfferSaveFile(*request_.output);
-  if (Outcome saved = Step(form1_.form.SaveEepromRead1); !saved.Succeeded()) return saved;
-  done_ += " and saved them to " + *request_.output;
-  return Outcome::Success();
+  return SaveOutput(form1_.form.SaveEepromRead1);
 }
 
 Outcome Session::ReadSerialEeprom() {
@@ -290,34 +293,18 @@ Outcome Session::ReadSerialEeprom() {
   const SerialEepromBuffer& bytes = form1_.serialEepromBuffer;
   done_ = "read " + Bytes(bytes.size()) + " of the " + form1_.form.cbChip.Text();
   if (!request_.output) return Outcome::Success();
-  verb_ = "save";
-  dialogs_.OfferSaveFile(*request_.output);
-  if (HasHexExtension(*request_.output)) {
-    // "Save File As" writes raw bytes whatever the name; an Intel HEX name gets Intel HEX here,
-    // as it does for the flash and EEPROM reads.
-    const auto path = ChooseFileToSave(dialogs_, kSaveFileFilter);
-    if (!path) return SaveNotChosen();
-    if (const std::error_code error = SaveReadBytes(*path, bytes)) {
-      return SaveFailed(dialogs_, *path, error);
-    }
-  } else if (Outcome saved = Step(form1_.form.SaveAsFile1); !saved.Succeeded()) {
-    return saved;
-  }
-  done_ += " and saved them to " + *request_.output;
-  return Outcome::Success();
+  return SaveOutput(form1_.form.SaveAsFile1);
 }
 
 // The button beside the fuses: blocks when the programmer has them, else bytes; then a verify.
 Outcome Session::WriteEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
-  const std::string bytes = Bytes(
-      static_cast<std::size_t>(std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
   if (Outcome written = WriteAndVerifyStep(form1_.form.BitBtn1, steps::kEepromVerify);
       !written.Succeeded()) {
     return written;
   }
-  done_ = "wrote and verified " + bytes + " of EEPROM";
+  done_ = "wrote and verified " + EepromBytesOfFile();
   return Outcome::Success();
 }
 
@@ -327,8 +314,7 @@ Outcome Session::VerifyEeprom() {
   if (Outcome verified = Step(form1_.form.VerifuProgramEeprom1); !verified.Succeeded()) {
     return verified;
   }
-  // The whole EEPROM is compared, 0xFF expected past the file's data.
-  done_ = "verified " + Bytes(static_cast<std::size_t>(kEepromBytes)) + " of EEPROM";
+  done_ = "verified " + EepromBytesOfFile();
   return Outcome::Success();
 }
 
@@ -359,6 +345,14 @@ Outcome Session::ReadAll() {
       return saved;
     }
   }
+  return Outcome::Success();
+}
+
+Outcome Session::SaveOutput(const Action& save) {
+  verb_ = "save";
+  dialogs_.OfferSaveFile(*request_.output);
+  if (Outcome saved = Step(save); !saved.Succeeded()) return saved;
+  done_ += " and saved them to " + *request_.output;
   return Outcome::Success();
 }
 
@@ -399,6 +393,7 @@ Outcome Session::WriteAll() {
   dialogs_.OfferOpenFile(request_.file);
   if (request_.eeprom_file) dialogs_.OfferOpenFile(*request_.eeprom_file);
   dialogs_.QueueAnswer(Buttons::kYesNo, writeFuses ? Answer::kYes : Answer::kNo);
+  if (writeFuses) ConfirmConfigurationWrite();
 
   const Outcome written = Step(form1_.form.WriteAll1);
   // The controls show what the configuration write read back.
@@ -420,8 +415,7 @@ Outcome Session::WriteAll() {
     if (!written.step.empty()) verb_ = written.step;
     return written;
   }
-  done_ = "wrote and verified " + flash + " and " +
-          Bytes(static_cast<std::size_t>(form1_.EepromImage.DataCount)) + " of EEPROM";
+  done_ = "wrote and verified " + flash + " and " + EepromBytesOfFile();
   done_ +=
       writeFuses ? ", wrote and read back " + configuration : "; fuse and lock bytes unchanged";
   return Outcome::Success();
@@ -468,6 +462,11 @@ void Session::ShowRequestedFuses(const FuseRequest& request) {
       console_.Err(*warning);
     }
   }
+}
+
+std::string Session::EepromBytesOfFile() {
+  return Bytes(static_cast<std::size_t>(form1_.eepromWriter().BytesOfImage())) +
+         " of EEPROM at the file's addresses";
 }
 
 std::string Session::ChipBytes() const {

@@ -46,6 +46,11 @@ class Session {
   void PrintConfiguration();
   // "low fuse 0xE1, high fuse 0xD9, lock 0xFF" as the controls stand.
   std::string ConfigurationBytes();
+  // Answers Yes to the questions the configuration write will ask: the bytes were given on the
+  // command line, so the user stated them.
+  void ConfirmConfigurationWrite();
+  // "342 bytes of EEPROM at the file's addresses": what an EEPROM write or verify handles.
+  std::string EepromBytesOfFile();
   Outcome ReadEeprom();
   Outcome WriteEeprom();
   Outcome VerifyEeprom();
@@ -57,6 +62,8 @@ class Session {
   Outcome WriteAll();
   // Saves the last read of flash or EEPROM through its save menu item.
   Outcome SaveRead(const Action& save, const std::string& path);
+  // Saves the last read to -o through its save menu item, and says so in the summary.
+  Outcome SaveOutput(const Action& save);
 
   // Loads the command line's file through "Open Program (Flash) File".
   Outcome LoadFlashImage();

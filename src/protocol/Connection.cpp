@@ -3,6 +3,7 @@
 #include "comport/ComPort.h"
 #include "comport/OpenFailure.h"
 #include "protocol/Commands.h"
+#include "protocol/Signature.h"
 #include "ui/Messages.h"
 
 namespace orovorirur {
@@ -83,6 +84,7 @@ bool Connection::ConnectProgrammer() {
   const auto one = [](char c) { return std::string(1, c); };
 
   form_.lbReadData.Clear();
+  signature_refused_ = false;
   if (!link_.SendAndMatchText(one(isp::kIdentify), isp::kIdentifyReply)) return fail();
   form_.Avrisp.SetText(link_.ReceivedText);
   log("Avr isp_ok");
@@ -105,7 +107,29 @@ bool Connection::ConnectProgrammer() {
   if (!link_.SendAndMatchHex(one(isp::kEnterProgramming), isp::kAckHex)) return fail();
   log("P_ok");
   link_.Timer1().SetEnabled(false);
-  return true;
+  return !check_signature_ || CheckSignature();
+}
+
+bool Connection::CheckSignature() {
+  constexpr std::int32_t kThreeBytesHex = 9;
+  std::string found;
+  if (link_.SendAndCollectExactly(std::string(1, isp::kReadSignature), kThreeBytesHex)) {
+    const Signature signature =
+        SignatureFromReply(static_cast<std::uint8_t>(link_.ReceivedByte(1)),
+                           static_cast<std::uint8_t>(link_.ReceivedByte(2)),
+                           static_cast<std::uint8_t>(link_.ReceivedByte(3)));
+    if (signature == kAtmega8Signature) return true;
+    found = "the chip's signature is " + DescribeForeignSignature(signature) +
+            ", not the ATmega8's " + SignatureText(kAtmega8Signature);
+    signature_refused_ = true;
+  } else {
+    found = "the programmer did not answer the signature read with three bytes";
+  }
+  link_.Timer1().SetEnabled(false);
+  handshake_failure_ = found + ": nothing was read or written";
+  dialogs_.ShowMessage(msg::kIspError);
+  link_.LeaveProgrammingMode();
+  return false;
 }
 
 bool Connection::ReadSignature() {

@@ -18,6 +18,12 @@ class Connection {
   // True when the programmer answered "b" with block support at the last handshake.
   bool BlockFlag = false;
 
+  // With the check on, the handshake ends by reading the chip's signature and fails (as "Avr
+  // Isp Error") unless it is the ATmega8's, so nothing is read from or written to another chip.
+  void SetSignatureCheck(bool on) { check_signature_ = on; }
+  // Whether the last handshake failed because the chip's signature was another one.
+  bool SignatureRefused() const { return signature_refused_; }
+
   bool OpenPort();
   void ClosePort();
   void UpdatePortControls();
@@ -50,10 +56,14 @@ class Connection {
  private:
   // The scope's trace starts afresh with every open: green, the pen at the left, mid-height.
   void PrepareScopeBitmap();
+  // The signature check at the end of the handshake; false (and why noted) for another chip.
+  bool CheckSignature();
 
   std::string open_failure_;
   std::string handshake_failure_;
   std::string went_away_;
+  bool check_signature_ = false;
+  bool signature_refused_ = false;
   CommandLink& link_;
   MainWindowModel& form_;
   Dialogs& dialogs_;

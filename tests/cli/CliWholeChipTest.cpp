@@ -32,12 +32,19 @@ TEST_P(WholeChipRoundTrip, WriteAllThenReadAllGivesBackTheFlashEepromAndFuseByte
   const CliRun write =
       Cli({"write-all", "{hex}", "{eep}", "--low", "0xE4", "--high", "0xD1", "--lock", "0xCF"});
   ASSERT_EQ(write.status, 0) << Describe(write);
-  EXPECT_TRUE(Has(write.err, "Program Fuse Bits ?\n[Yes/No] Yes\n")) << Describe(write);
+  EXPECT_TRUE(Has(write.err,
+                  "Program Fuse Bits ?\nlow fuse 0xE4, high fuse 0xD1, lock 0xCF\n[Yes/No] Yes\n"))
+      << Describe(write);
+  // The bytes were stated on the command line: the question about controls not read from the
+  // chip is answered by them.
+  EXPECT_TRUE(Has(write.err, "Write them as they stand?\nlow fuse 0xE4: IntRCosc,Frequency 8MHz"))
+      << Describe(write);
   EXPECT_TRUE(Has(write.err, "Write All ok!\n")) << Describe(write);
   EXPECT_TRUE(
       Has(write.err, "wrote and verified " +
                          std::to_string(FileContents(kAvrFixtures / "blinker.flash.bin").size()) +
-                         " bytes of flash and 19 bytes of EEPROM, wrote and read back "
+                         " bytes of flash and 19 bytes of EEPROM at the file's addresses, wrote "
+                         "and read back "
                          "low fuse 0xE4, high fuse 0xD1, lock 0xCF in "))
       << Describe(write);
 
@@ -66,7 +73,10 @@ TEST_F(CliWholeChip, WithoutFuseBytesTheFuseBitsAreLeftAlone) {
   StartSim();
   const CliRun write = Cli({"--yes", "write-all", "{hex}", "{eep}"});
   ASSERT_EQ(write.status, 0) << Describe(write);
-  EXPECT_TRUE(Has(write.err, "Program Fuse Bits ?\n[Yes/No] No\nWrite All ok!\n"))
+  // The question names what the controls would write: the program's start-up choices.
+  EXPECT_TRUE(Has(write.err,
+                  "Program Fuse Bits ?\nlow fuse 0xC1, high fuse 0xD9, lock 0xFF\n"
+                  "[Yes/No] No\nWrite All ok!\n"))
       << Describe(write);
   EXPECT_TRUE(Has(write.err, "; fuse and lock bytes unchanged in ")) << Describe(write);
   StopSim();
@@ -165,14 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  {"Avr Zovi Flash Read Error\n", "flash read failed at 0x0000"}},
                 true},
-        EndCase{{"EepromVerifyDiffers",
-                 {"--stuck-eeprom-cell", "3=0"},
-                 {"write-all", "{hex}", "{eep}"},
-                 5,
-                 {"Avr Zovi Verify Flash Error\nProgram Fuse Bits ?\n[Yes/No] No\nAvr Zovi Verify "
-                  "Flash Error\n",
-                  "eeprom verify failed: the chip differs from the file at 0x0003"}},
-                false}),
+        EndCase{
+            {"EepromVerifyDiffers",
+             {"--stuck-eeprom-cell", "3=0"},
+             {"write-all", "{hex}", "{eep}"},
+             5,
+             {"Avr Zovi Verify Flash Error\nProgram Fuse Bits ?\nlow fuse 0xC1, high fuse 0xD9, "
+              "lock 0xFF\n[Yes/No] No\nAvr Zovi Verify Flash Error\n",
+              "eeprom verify failed: the chip differs from the file at 0x0003"}},
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
