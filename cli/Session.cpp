@@ -137,7 +137,9 @@ ExitCode Session::Run() {
   } else if (outcome.Succeeded()) {
     console_.Err(done_ + ", although a stop was asked for");
   } else {
-    console_.Err(FailureSummary(verb_, outcome));
+    std::string summary = FailureSummary(verb_, outcome);
+    if (outcome.kind == OutcomeKind::kRefused) summary += " (--yes answers Yes)";
+    console_.Err(summary);
   }
   return ExitCodeFor(outcome, signal);
 }

@@ -19,7 +19,7 @@ Outcome ChipEraser::cbEraseClick() {
   const bool erased = ChipErase();
   if (!erased) c_.dialogs.ShowMessage(msg::kFlashEraseError);
   c_.connection.EndCommand();
-  if (erased) return Outcome::Success();
+  if (erased) return Outcome::Success("erased the chip");
   return EraseFailure();
 }
 

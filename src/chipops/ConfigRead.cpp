@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "chipops/ConfigDescription.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
 
@@ -128,7 +129,7 @@ Outcome ConfigReader::SecurityAndConfigurationBits1Click() {
     failed = Connection::CalibrationFailure();
   }
   c_.connection.EndCommand();
-  return failed ? *failed : Outcome::Success();
+  return failed ? *failed : Outcome::Success("read " + ConfigurationBytesText(options_));
 }
 
 }  // namespace orovorirur

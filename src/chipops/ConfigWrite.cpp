@@ -9,6 +9,10 @@
 
 namespace orovorirur {
 
+namespace {
+constexpr std::uint8_t kLockBitsMask = 0x3F;
+}  // namespace
+
 bool ConfigWriter::WaitWriteAck() {
   return c_.link.SendAndMatchHex("", isp::kFuseWriteAckHex);
 }
@@ -26,16 +30,20 @@ bool ConfigWriter::FailAck(const char* what) {
 }
 
 void ConfigWriter::NoteReadBack(const char* what, std::uint8_t written, std::uint8_t read,
-                                bool answered, bool& ok) {
+                                bool answered, bool& ok, bool clearedOnlyByErase) {
   // The first problem decides the outcome.
   if (!ok) return;
   if (!answered) {
     ok = c_.Fail(OutcomeKind::kProgrammer, std::nullopt,
                  std::string("the programmer did not answer the read-back of the ") + what);
   } else if (read != written) {
-    ok = c_.Fail(OutcomeKind::kMismatch, std::nullopt,
-                 std::string("the ") + what + " reads back 0x" + HexByte(read) + ", not 0x" +
-                     HexByte(written));
+    std::string detail = std::string("the ") + what + " reads back 0x" + HexByte(read) +
+                         ", not 0x" + HexByte(written);
+    // A programmed lock bit (0) is not unprogrammed by writing 1: only a chip erase clears it.
+    if (clearedOnlyByErase && (written & ~read & kLockBitsMask) != 0) {
+      detail += ": programmed lock bits are cleared only by a chip erase";
+    }
+    ok = c_.Fail(OutcomeKind::kMismatch, std::nullopt, std::move(detail));
   }
 }
 
@@ -86,7 +94,7 @@ bool ConfigWriter::WriteLockBits() {
                            std::to_string(lock) + "\r" + "  Reading: " + std::to_string(readLock));
   }
   bool ok = true;
-  NoteReadBack("lock byte", lock, readLock, answered, ok);
+  NoteReadBack("lock byte", lock, readLock, answered, ok, /*clearedOnlyByErase=*/true);
   return ok;
 }
 
@@ -119,13 +127,16 @@ Outcome ConfigWriter::WriteConfigurationBits1Click() {
                                                          " not confirmed");
     }
   }
+  const std::string writing = ConfigurationBytesText(options_);
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   // After an unacknowledged fuse write the port is closed already; the lock write still runs,
   // finds no answer and says so too.
   const bool fuses = WriteFuses();
   const Outcome fuseFailure = c_.failure;
   const bool lock = WriteLockBits();
-  const Outcome outcome = !fuses ? fuseFailure : !lock ? c_.failure : Outcome::Success();
+  const Outcome outcome = !fuses  ? fuseFailure
+                          : !lock ? c_.failure
+                                  : Outcome::Success("wrote and read back " + writing);
   c_.connection.EndCommand();
   return outcome;
 }

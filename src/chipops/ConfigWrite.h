@@ -39,9 +39,10 @@ class ConfigWriter {
   bool SendWrite(std::uint8_t op, std::uint8_t value);
   // Notes that the programmer did not acknowledge the write of `what`.
   bool FailAck(const char* what);
-  // Notes a read-back: a silent one is the programmer's fault, a different byte a mismatch.
+  // Notes a read-back: a silent one is the programmer's fault, a different byte a mismatch. For
+  // the lock byte (`clearedOnlyByErase`) a bit that stays programmed is explained.
   void NoteReadBack(const char* what, std::uint8_t written, std::uint8_t read, bool answered,
-                    bool& ok);
+                    bool& ok, bool clearedOnlyByErase = false);
 
   ChipContext& c_;
   FuseOptions& options_;

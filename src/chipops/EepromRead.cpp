@@ -3,6 +3,7 @@
 #include "chipops/ReadListing.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -65,7 +66,7 @@ Outcome EepromReader::ReadEeprom1Click() {
   const bool ok = ReadEepromBytes();
   // The port closes even when leaving programming mode fails.
   c_.connection.EndCommand();
-  return ok ? Outcome::Success() : c_.failure;
+  return ok ? Outcome::Success("read " + ByteCount(read_bytes_.size()) + " of EEPROM") : c_.failure;
 }
 
 }  // namespace orovorirur

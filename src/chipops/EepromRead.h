@@ -30,6 +30,8 @@ class EepromReader {
   bool ReadEepromBytes();
   // "Read Data (Eeprom)".
   Outcome ReadEeprom1Click();
+  // How many bytes the last complete read gave.
+  std::size_t BytesRead() const { return read_bytes_.size(); }
 
  private:
   ChipContext& c_;

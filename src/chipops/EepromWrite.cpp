@@ -12,6 +12,7 @@
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
 #include "ui/OutcomeSteps.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -162,7 +163,7 @@ bool EepromWriter::VerifyEepromBytes(std::int32_t count) {
     const std::string read = HexByte(*value);
     if (read != expected) {
       c_.dialogs.ShowMessage(WrittenReadText(address, expected, read));
-      ok = c_.Fail(OutcomeKind::kMismatch, address);
+      ok = c_.Fail(OutcomeKind::kMismatch, address, DifferenceDetail(expected, read));
       break;
     }
     progress_.Set(++compared);
@@ -194,9 +195,14 @@ Outcome EepromWriter::WriteFailure() const {
   return UnfinishedWrite(c_.failure, held, steps::kEepromWrite);
 }
 
+std::string EepromWriter::FileBytesText() const {
+  return ByteCount(static_cast<std::size_t>(BytesOfImage())) + " of EEPROM at the file's addresses";
+}
+
 Outcome EepromWriter::WriteAndVerifyBytes(std::int32_t count) {
   const bool written = WriteEepromBytes(count);
-  Outcome outcome = written ? Outcome::Success() : WriteFailure();
+  Outcome outcome =
+      written ? Outcome::Success("wrote and verified " + FileBytesText()) : WriteFailure();
   // The verify follows even a failed write, as it always has, but not a stop request.
   if (!written && c_.link.StopRequested()) return outcome;
   const bool verified = VerifyEepromBytes(count);
@@ -230,7 +236,7 @@ Outcome EepromWriter::BitBtn1Click() {
   }
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   progress_.DisableWindows();
-  Outcome outcome;
+  Outcome outcome = Outcome::Success("wrote and verified " + FileBytesText());
   if (c_.connection.BlockFlag) {
     if (!WriteEepromBlocks(count)) {
       outcome = WriteFailure();
@@ -263,7 +269,7 @@ Outcome EepromWriter::VerifuProgramEeprom1Click() {
   const bool ok = VerifyEepromBytes(kLastEepromAddress);
   progress_.EnableWindows();
   c_.connection.ClosePort();
-  return ok ? Outcome::Success() : c_.failure;
+  return ok ? Outcome::Success("verified " + FileBytesText()) : c_.failure;
 }
 
 }  // namespace orovorirur

@@ -38,6 +38,8 @@ class EepromWriter {
 
   // How many EEPROM bytes the image gives, which a write sends and a verify compares.
   std::int32_t BytesOfImage() const;
+  // "342 bytes of EEPROM at the file's addresses".
+  std::string FileBytesText() const;
 
  private:
   // The refusal of an empty image or one larger than the EEPROM, shown as `message` with the

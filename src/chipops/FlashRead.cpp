@@ -5,6 +5,7 @@
 #include "chipops/ReadListing.h"
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -108,7 +109,7 @@ Outcome FlashReader::ReadFlash1Click() {
   const bool ok =
       c_.connection.BlockFlag ? ReadFlashBlocks(kLastFlashWord) : ReadFlashWords(kLastFlashWord);
   c_.connection.EndCommand();
-  if (ok) return Outcome::Success();
+  if (ok) return Outcome::Success("read " + ByteCount(c_.FlashReadBytes.size()) + " of flash");
   c_.dialogs.ShowMessage(msg::kFlashReadError);
   return c_.failure;
 }

@@ -10,6 +10,7 @@
 #include "protocol/Commands.h"
 #include "ui/Messages.h"
 #include "ui/OutcomeSteps.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -119,6 +120,7 @@ bool FlashWriter::WriteFlashWords() {
 
 bool FlashWriter::VerifyFlashBlocks(std::int32_t count) {
   std::optional<std::uint32_t> mismatch;
+  std::string difference;
   // count / 250 + 1 blocks as the program always read, but none past the end of the flash.
   const int lastBlock = std::min(count / 250, kFlashBytes / kVerifyBlockBytes - 1);
   progress_.Begin("Verify Falsh", std::min(count / kVerifyBlockBytes, lastBlock + 1));
@@ -145,16 +147,19 @@ bool FlashWriter::VerifyFlashBlocks(std::int32_t count) {
                                                "  Read Adress: " + address + ":" + read,
                                            Buttons::kAbortRetry);
       // Retry goes on past the difference, which still fails the verify in the end.
-      if (!mismatch) mismatch = static_cast<std::uint32_t>(image_index - 1);
+      if (!mismatch) {
+        mismatch = static_cast<std::uint32_t>(image_index - 1);
+        difference = DifferenceDetail(expected, read);
+      }
       ok = answer == Answer::kRetry;
-      if (!ok) c_.Fail(OutcomeKind::kMismatch, mismatch);
+      if (!ok) c_.Fail(OutcomeKind::kMismatch, mismatch, difference);
     }
     if (ok) {
       c_.link.ClearReceived();
       progress_.Set(k + 1);
     }
   }
-  if (ok && mismatch) ok = c_.Fail(OutcomeKind::kMismatch, mismatch);
+  if (ok && mismatch) ok = c_.Fail(OutcomeKind::kMismatch, mismatch, difference);
   if (ok) progress_.Complete();
   progress_.Finish();
   return ok;
@@ -173,12 +178,16 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
   progress_.Begin("Verify Falsh", count / 2, /*resetProgress=*/false);
   const int lastWord = std::min(count / 2, kLastFlashWord);
   std::optional<std::uint32_t> mismatch;
+  std::string difference;
   // Notes the first difference; false when the user stops the verify there.
   const auto differs = [&](int byteAddress, const std::string& expected, const std::string& read,
                            bool retryGoesOn) {
-    if (!mismatch) mismatch = static_cast<std::uint32_t>(byteAddress);
+    if (!mismatch) {
+      mismatch = static_cast<std::uint32_t>(byteAddress);
+      difference = DifferenceDetail(expected, read);
+    }
     if (AskWordMismatch(byteAddress, expected, read, retryGoesOn)) return true;
-    return c_.Fail(OutcomeKind::kMismatch, mismatch);
+    return c_.Fail(OutcomeKind::kMismatch, mismatch, difference);
   };
   bool ok = true;
   for (int w = 0; ok && w <= lastWord; ++w) {
@@ -206,7 +215,7 @@ bool FlashWriter::VerifyFlashWords(std::int32_t count) {
     if (ok) progress_.Set(w);
   }
   // A difference the user went past still means the chip does not hold the image.
-  if (ok && mismatch) ok = c_.Fail(OutcomeKind::kMismatch, mismatch);
+  if (ok && mismatch) ok = c_.Fail(OutcomeKind::kMismatch, mismatch, difference);
   if (ok) {
     progress_.Complete();
     progress_.Finish();
@@ -223,6 +232,11 @@ Outcome FlashWriter::CheckImageFits() {
                                             "the flash image is empty: open a flash file first");
   if (!fits.Succeeded()) c_.dialogs.ShowMessage(msg::kBufferEmptyHex);
   return fits;
+}
+
+std::string FlashWriter::ImageBytes() const {
+  return ByteCount(
+      static_cast<std::size_t>(std::min<std::int32_t>(c_.FlashImage.DataCount, kFlashBytes)));
 }
 
 std::string FlashWriter::WrittenSoFar() const {
@@ -249,7 +263,8 @@ Outcome FlashWriter::WriteFlash1Click() {
     return failed;
   }
   const bool verified = block ? VerifyFlashBlocks(count) : VerifyFlashWords(count);
-  Outcome outcome = verified ? Outcome::Success() : c_.failure;
+  Outcome outcome =
+      verified ? Outcome::Success("wrote and verified " + ImageBytes() + " of flash") : c_.failure;
   if (!verified) outcome.step = steps::kFlashVerify;
   c_.connection.EndCommand();
   // The word path's verify has reported a failure itself.
@@ -263,7 +278,8 @@ Outcome FlashWriter::VerifuProgramFlash1Click() {
   if (Outcome begun = c_.connection.BeginAvrCommand(); !begun.Succeeded()) return begun;
   progress_.DisableWindows();
   const bool ok = c_.connection.BlockFlag ? VerifyFlashBlocks(count) : VerifyFlashWords(count);
-  const Outcome outcome = ok ? Outcome::Success() : c_.failure;
+  const Outcome outcome =
+      ok ? Outcome::Success("verified " + ImageBytes() + " of flash") : c_.failure;
   c_.connection.EndCommand();
   if (!ok) c_.dialogs.ShowMessage(msg::kFlashVerifyError);
   return outcome;

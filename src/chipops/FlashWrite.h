@@ -36,6 +36,8 @@ class FlashWriter {
   Outcome CheckImageFits();
   // What the chip holds after a write that stopped: "the chip is erased and written up to ...".
   std::string WrittenSoFar() const;
+  // "8192 bytes": what a write or a verify of the image handles.
+  std::string ImageBytes() const;
 
  private:
   bool SendAddress(int wordAddress);

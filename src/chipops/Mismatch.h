@@ -10,4 +10,8 @@ namespace orovorirur {
 std::string WrittenReadText(std::uint32_t address, const std::string& expected,
                             const std::string& read);
 
+// The two bytes of a difference for its outcome, as the file and the chip have them, in hex:
+// "file 0C, chip 03" (the outcome's address says where).
+std::string DifferenceDetail(const std::string& fileHex, const std::string& chipHex);
+
 }  // namespace orovorirur

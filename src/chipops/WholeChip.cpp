@@ -1,5 +1,6 @@
 #include "chipops/WholeChip.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "image/ImageFit.h"
 #include "ui/Messages.h"
 #include "ui/OutcomeSteps.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -70,13 +72,21 @@ Outcome WholeChip::EndStopped(Failures& failures, std::string_view nextStep) {
   return failures.First();
 }
 
-Outcome WholeChip::Conclude(Failures& failures, const char* okMessage) {
+Outcome WholeChip::Conclude(Failures& failures, const char* okMessage, std::string done) {
   if (!failures.Any()) {
     c_.dialogs.ShowMessage(okMessage);
-    return Outcome::Success();
+    return Outcome::Success(std::move(done));
   }
   if (failures.Message() != nullptr) c_.dialogs.ShowMessage(failures.Message());
   return failures.First();
+}
+
+std::string WholeChip::WriteAllDone() const {
+  const auto flash = std::min<std::int32_t>(c_.FlashImage.DataCount, kFlashBytes);
+  std::string done = "wrote and verified " + ByteCount(static_cast<std::size_t>(flash)) +
+                     " of flash and " + ops_.eepromWriter.FileBytesText();
+  return done + (fuses_written_.empty() ? "; fuse and lock bytes unchanged"
+                                        : ", wrote and read back " + fuses_written_);
 }
 
 Outcome WholeChip::WriteAll1Click() {
@@ -133,7 +143,7 @@ Outcome WholeChip::WriteAllBlocks() {
     if (!c_.LeaveProgrammingMode()) failures.Note(c_.failure, steps::kLeave, nullptr);
     connection.ClosePort();
   }
-  return Conclude(failures, msg::kWriteAllOk);
+  return Conclude(failures, msg::kWriteAllOk, WriteAllDone());
 }
 
 Outcome WholeChip::WriteAllWords() {
@@ -161,7 +171,7 @@ Outcome WholeChip::WriteAllWords() {
   // Its answer changes nothing here; after a Yes the port is closed already.
   if (c_.link.Port().Connected()) connection.LeaveProgrammingMode();
   connection.ClosePort();
-  return Conclude(failures, msg::kWriteAllOk);
+  return Conclude(failures, msg::kWriteAllOk, WriteAllDone());
 }
 
 bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage) {
@@ -199,13 +209,16 @@ bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage
     return false;
   }
   // The question names the bytes a Yes writes.
-  const std::string question =
-      std::string(msg::kAskProgramFuseBits) + "\r" + ConfigurationBytesText(ops_.fuseOptions);
+  fuses_written_.clear();
+  const std::string bytes = ConfigurationBytesText(ops_.fuseOptions);
+  const std::string question = std::string(msg::kAskProgramFuseBits) + "\r" + bytes;
   if (c_.dialogs.Ask(question, Buttons::kYesNo) == Answer::kYes) {
     // Its own messages are the last the user sees before the end. A No to its own questions is
     // a No to the fuse bits, as it would have been here.
-    if (Outcome written = items_.WriteConfigurationBits1();
-        !written.Succeeded() && written.kind != OutcomeKind::kRefused) {
+    Outcome written = items_.WriteConfigurationBits1();
+    if (written.Succeeded()) {
+      fuses_written_ = bytes;
+    } else if (written.kind != OutcomeKind::kRefused) {
       failures.Note(std::move(written), steps::kConfigurationWrite, nullptr);
     }
   }
@@ -261,7 +274,10 @@ Outcome WholeChip::ReadAll1Click() {
   connection.LeaveProgrammingMode();
   c_.form.TForm2.ListBox1.SetItemIndex(0);
   connection.ClosePort();
-  return Conclude(failures, msg::kReadAllOk);
+  return Conclude(failures, msg::kReadAllOk,
+                  "read " + ConfigurationBytesText(ops_.fuseOptions) + ", " +
+                      ByteCount(c_.FlashReadBytes.size()) + " of flash and " +
+                      ByteCount(ops_.eepromReader.BytesRead()) + " of EEPROM");
 }
 
 }  // namespace orovorirur

@@ -5,6 +5,7 @@
 // "ok" message comes only when every step succeeded.
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -69,12 +70,16 @@ class WholeChip {
   Outcome EndStopped(Failures& failures, std::string_view nextStep);
   // The closing message: "ok" when nothing failed, else again the message of the first step
   // that failed (when other messages followed it).
-  Outcome Conclude(Failures& failures, const char* okMessage);
+  Outcome Conclude(Failures& failures, const char* okMessage, std::string done);
+  // What a Write All that went well did.
+  std::string WriteAllDone() const;
 
   ChipContext& c_;
   WholeChipOperations ops_;
   WholeChipItems items_;
   Progress progress_;
+  // The configuration bytes the last Write All wrote and read back; empty when it did not.
+  std::string fuses_written_;
 };
 
 }  // namespace orovorirur

@@ -51,6 +51,11 @@ class EventLoop {
   // but must not touch what the task uses.
   HandOverTicket BeginInvoke(Task task);
 
+  // The loop's clock: the time a command took is measured on it (virtual in tests).
+  virtual std::chrono::steady_clock::time_point Now() const {
+    return std::chrono::steady_clock::now();
+  }
+
   // A repeating timer, created disabled. Main thread only.
   virtual std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
                                                       Task onTick) = 0;

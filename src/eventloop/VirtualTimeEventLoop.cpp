@@ -63,6 +63,10 @@ std::unique_ptr<RepeatingTimer> VirtualTimeEventLoop::CreateTimer(
   return pending_.Timers().Create(interval, std::move(onTick));
 }
 
+std::chrono::steady_clock::time_point VirtualTimeEventLoop::Now() const {
+  return now_;
+}
+
 std::chrono::microseconds VirtualTimeEventLoop::Elapsed() const {
   return std::chrono::duration_cast<std::chrono::microseconds>(now_ - start_);
 }

@@ -34,6 +34,8 @@ class VirtualTimeEventLoop final : public EventLoop {
   std::unique_ptr<RepeatingTimer> CreateTimer(std::chrono::milliseconds interval,
                                               Task onTick) override;
 
+  std::chrono::steady_clock::time_point Now() const override;
+
   // Virtual time elapsed since the loop was created.
   std::chrono::microseconds Elapsed() const;
   // Number of ProcessEvents calls so far.

@@ -8,12 +8,23 @@
 #include "image/ImageView.h"
 #include "image/OpenImageFile.h"
 #include "image/SaveFileAs.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
+namespace {
+constexpr const char* kAnotherCommandRuns =
+    "another command is running: wait for it to end, or stop it (Stop in its progress window)";
+// Where the user finds a read's bytes, for the status line.
+constexpr const char* kFlashViewPath = "Edit › Flash";
+constexpr const char* kEepromViewPath = "Edit › Eeprom";
+}  // namespace
+
 TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
-    : dialogs(dialogs_in),
+    : stoppable_dialogs_(dialogs_in, [this] { return stop_for_command_; }),
+      dialogs(stoppable_dialogs_),
       options_(std::move(options)),
+      loop_(loop),
       port_(options_.make_port ? options_.make_port(loop) : std::make_unique<TComPort>(loop)),
       link_(std::make_unique<CommandLink>(loop, *port_, form.lbReadData)),
       connection_(std::make_unique<Connection>(*link_, form, dialogs)),
@@ -107,10 +118,11 @@ void TForm1::SelectInitialPort() {
   if (pick != names.end()) form.cbPort.SetItemIndex(static_cast<int>(pick - names.begin()));
 }
 
-std::function<void()> TForm1::Command(std::function<Outcome()> handler) {
-  return [this, handler = std::move(handler)] {
+std::function<void()> TForm1::Command(CommandKind kind, std::function<Outcome()> handler) {
+  return [this, kind, handler = std::move(handler)] {
     if (command_running_) {
       dialogs.Beep();
+      form.StatusBar.SetText(kAnotherCommandRuns);
       return;
     }
     // Cleared however the handler ends: an error that escapes it must not lock out every later
@@ -121,8 +133,14 @@ std::function<void()> TForm1::Command(std::function<Outcome()> handler) {
       ~Running() { flag = false; }
     } running(command_running_);
     last_outcome_ = Outcome::Failure(OutcomeKind::kFile, "the command ended in an error");
+    last_summary_.clear();
     link_->ResetOutOfStep();
+    const auto started = loop_.Now();
     last_outcome_ = handler();
+    if (stop_for_command_) {
+      stop_for_command_ = false;
+      link_->ClearStopRequest();
+    }
     // A timer a time-out left running stops with the command.
     link_->Timer1().SetEnabled(false);
     if (last_outcome_.Succeeded() && link_->OutOfStep()) {
@@ -132,14 +150,45 @@ std::function<void()> TForm1::Command(std::function<Outcome()> handler) {
           "read or written cannot be trusted");
     }
     ExplainFailure(last_outcome_);
+    ShowSummary(kind, loop_.Now() - started);
   };
+}
+
+void TForm1::ShowSummary(const CommandKind& kind, std::chrono::steady_clock::duration elapsed) {
+  last_summary_ = Summary(kind.verb, last_outcome_, elapsed);
+  const bool shows_result = kind.result != nullptr && last_outcome_.Succeeded();
+  if (shows_result) {
+    last_summary_ += std::string(" (") + kind.resultPath + " shows them)";
+    form.ShowResult.SetHandler([this, view = kind.result] { ShowImageView(dialogs, *view); });
+  }
+  form.ShowResult.SetVisible(shows_result);
+  form.StatusBar.SetText(last_summary_);
+}
+
+void TForm1::StopRunningCommand() {
+  if (ScopeSampling()) {
+    form.CheckBox1.UserToggle(false);
+    return;
+  }
+  if (!command_running_) return;
+  stop_for_command_ = true;
+  link_->RequestStop();
+}
+
+void TForm1::StopForClose() {
+  if (ScopeSampling()) scope_->EndQuietly();
+  StopRunningCommand();
+}
+
+bool TForm1::ScopeSampling() const {
+  return scope_->Sampling();
 }
 
 Outcome TForm1::RunCommand(std::function<Outcome()> handler) {
   if (command_running_) {
     return Outcome::Failure(OutcomeKind::kUsage, "another command is running");
   }
-  Command(std::move(handler))();
+  Command({"info"}, std::move(handler))();
   return last_outcome_;
 }
 
@@ -150,7 +199,6 @@ void TForm1::ExplainFailure(Outcome& outcome) {
     outcome.detail = outcome.detail.empty() ? went_away : went_away + "; " + outcome.detail;
   }
   if (!options_.show_failure_details || outcome.detail.empty()) return;
-  form.StatusBar.SetText(outcome.detail);
   // Why a file or a port was refused also stays in the log; the other reasons would only repeat
   // what the log and the message already say.
   if (outcome.kind == OutcomeKind::kFile || outcome.kind == OutcomeKind::kPortNotOpened) {
@@ -185,39 +233,51 @@ Outcome TForm1::OpenEepromFile1Click(const std::string& title) {
 
 void TForm1::WireHandlers() {
   form.cbCksel.OnChange = [this] { fuse_options_.cbCkselChange(); };
-  scope_command_ = Command([this] { return scope_->Start(); });
+  scope_command_ = Command({"scope"}, [this] { return scope_->Start(); });
   form.CheckBox1.OnClick = [this] { CheckBox1Click(); };
   form.cbPort.OnDropDown = [this] { RefreshPortList(); };
+  form.StopButton.SetHandler([this] { StopRunningCommand(); });
   form.OpenFlashFile1.SetHandler(
-      Command([this] { return OpenFlashFile1Click(form.OpenFlashFile1.Caption()); }));
+      Command({"open"}, [this] { return OpenFlashFile1Click(form.OpenFlashFile1.Caption()); }));
   form.OpenEepromFile1.SetHandler(
-      Command([this] { return OpenEepromFile1Click(form.OpenEepromFile1.Caption()); }));
-  form.SaveAsFile1.SetHandler(Command([this] { return SaveFileAs(dialogs, serialEepromBuffer); }));
+      Command({"open"}, [this] { return OpenEepromFile1Click(form.OpenEepromFile1.Caption()); }));
+  form.SaveAsFile1.SetHandler(
+      Command({"save"}, [this] { return SaveFileAs(dialogs, serialEepromBuffer); }));
   form.SaveFlashRead1.SetHandler(
-      Command([this] { return SaveReadAs(dialogs, flashReadBytes, kFlashRead); }));
+      Command({"save"}, [this] { return SaveReadAs(dialogs, flashReadBytes, kFlashRead); }));
   form.SaveEepromRead1.SetHandler(
-      Command([this] { return SaveReadAs(dialogs, eepromReadBytes, kEepromRead); }));
+      Command({"save"}, [this] { return SaveReadAs(dialogs, eepromReadBytes, kEepromRead); }));
   form.Flash1.SetHandler([this] { ShowImageView(dialogs, form.TForm2); });
   form.Eeprom1.SetHandler([this] { ShowImageView(dialogs, form.TForm6); });
   form.About1.SetHandler([this] { dialogs.ShowModal(form.TForm4); });
   form.Exit1.SetHandler([this] { form.Form1.Close(); });
 
-  const auto wire = [this](std::vector<Action*> actions, std::function<Outcome()> handler) {
-    auto command = Command(std::move(handler));
+  const CommandKind flash_read{"read", &form.TForm2, kFlashViewPath};
+  const CommandKind eeprom_read{"read", &form.TForm6, kEepromViewPath};
+  const auto wire = [this](std::vector<Action*> actions, CommandKind kind,
+                           std::function<Outcome()> handler) {
+    auto command = Command(kind, std::move(handler));
     for (Action* action : actions) action->SetHandler(command);
   };
-  wire({&form.cbReadFl, &form.ReadFlash1}, [this] { return flash_reader_.ReadFlash1Click(); });
-  wire({&form.cbFlWr, &form.WriteFlash1}, [this] { return flash_writer_.WriteFlash1Click(); });
-  wire({&form.VerifuProgramFlash1}, [this] { return flash_writer_.VerifuProgramFlash1Click(); });
-  wire({&form.cbErase, &form.EraseChip1}, [this] { return chip_eraser_.cbEraseClick(); });
-  wire({&form.cbFuseBit, &form.SecurityAndConfigurationBits1},
+  wire({&form.cbReadFl, &form.ReadFlash1}, flash_read,
+       [this] { return flash_reader_.ReadFlash1Click(); });
+  wire({&form.cbFlWr, &form.WriteFlash1}, {"write"},
+       [this] { return flash_writer_.WriteFlash1Click(); });
+  wire({&form.VerifuProgramFlash1}, {"verify"},
+       [this] { return flash_writer_.VerifuProgramFlash1Click(); });
+  wire({&form.cbErase, &form.EraseChip1}, {"erase"},
+       [this] { return chip_eraser_.cbEraseClick(); });
+  wire({&form.cbFuseBit, &form.SecurityAndConfigurationBits1}, {"fuse read"},
        [this] { return config_reader_.SecurityAndConfigurationBits1Click(); });
-  wire({&form.BitBtn2, &form.WriteConfigurationBits1},
+  wire({&form.BitBtn2, &form.WriteConfigurationBits1}, {"fuse write"},
        [this] { return config_writer_.WriteConfigurationBits1Click(); });
-  wire({&form.cbReadEE, &form.ReadEeprom1}, [this] { return eeprom_reader_.ReadEeprom1Click(); });
-  wire({&form.cbEEwr, &form.WriteEeprom1}, [this] { return eeprom_writer_.WriteEeprom1Click(); });
-  wire({&form.BitBtn1}, [this] { return eeprom_writer_.BitBtn1Click(); });
-  wire({&form.VerifuProgramEeprom1}, [this] { return eeprom_writer_.VerifuProgramEeprom1Click(); });
+  wire({&form.cbReadEE, &form.ReadEeprom1}, eeprom_read,
+       [this] { return eeprom_reader_.ReadEeprom1Click(); });
+  wire({&form.cbEEwr, &form.WriteEeprom1}, {"write"},
+       [this] { return eeprom_writer_.WriteEeprom1Click(); });
+  wire({&form.BitBtn1}, {"write"}, [this] { return eeprom_writer_.BitBtn1Click(); });
+  wire({&form.VerifuProgramEeprom1}, {"verify"},
+       [this] { return eeprom_writer_.VerifuProgramEeprom1Click(); });
 
   // "ReadAll", "Write All" and "VerifyAll" follow the chip selection; the window starts in the
   // microcontroller's state, where Write All and Read All run the steps above inside their own
@@ -225,11 +285,14 @@ void TForm1::WireHandlers() {
   chip_selection_.emplace(
       form,
       ChipModeCommands{
-          .avrReadAll = Command([this] { return whole_chip_.ReadAll1Click(); }),
-          .avrWriteAll = Command([this] { return whole_chip_.WriteAll1Click(); }),
-          .serialEepromRead = Command([this] { return serial_eeprom_.cb24C08Click(); }),
-          .serialEepromWrite = Command([this] { return serial_eeprom_.Write24CXXClick(); }),
-          .serialEepromVerify = Command([this] { return serial_eeprom_.cbVerifu24CXXClick(); }),
+          .avrReadAll = Command({"read-all", &form.TForm2, kFlashViewPath},
+                                [this] { return whole_chip_.ReadAll1Click(); }),
+          .avrWriteAll = Command({"write-all"}, [this] { return whole_chip_.WriteAll1Click(); }),
+          .serialEepromRead = Command({"read"}, [this] { return serial_eeprom_.cb24C08Click(); }),
+          .serialEepromWrite =
+              Command({"write"}, [this] { return serial_eeprom_.Write24CXXClick(); }),
+          .serialEepromVerify =
+              Command({"verify"}, [this] { return serial_eeprom_.cbVerifu24CXXClick(); }),
       });
   chip_selection_->ShowMode(false);
   form.cbChip.OnChange = [this] {

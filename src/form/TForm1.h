@@ -4,6 +4,7 @@
 // themselves live in the subsystem folders; this file only composes them.
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "comport/Transport.h"
 #include "eventloop/EventLoop.h"
 #include "form/ChipSelection.h"
+#include "form/StoppedCommandDialogs.h"
 #include "image/CH_Hex.h"
 #include "image/SerialEepromBuffer.h"
 #include "protocol/Connection.h"
@@ -60,12 +62,29 @@ class TForm1 {
   void FormCreate();
   void FormDestroy();
 
-  // True while a command runs; another command started meanwhile is refused with a beep.
+  // True while a command runs; another command started meanwhile is refused with a beep and a
+  // status line.
   bool CommandRunning() const { return command_running_; }
-  // How the last command that ran ended.
+  // How the last command that ran ended, and its summary as the status line shows it.
   const Outcome& LastOutcome() const { return last_outcome_; }
+  const std::string& LastSummary() const { return last_summary_; }
+
+  // Stop in the progress window (and closing the main window): the running operation stops at
+  // its next transaction, leaves programming mode and closes the port; a sampling scope stops.
+  // The request ends with the command: the next one runs in full.
+  void StopRunningCommand();
+  // The same when the main window closes: a sampling scope ends without its message.
+  void StopForClose();
+  // True while the scope samples.
+  bool ScopeSampling() const;
 
   MainWindowModel form;
+
+ private:
+  // Declared before `dialogs`, which refers to it.
+  StoppedCommandDialogs stoppable_dialogs_;
+
+ public:
   Dialogs& dialogs;
   TCH_Hex FlashImage;
   TCH_Hex EepromImage;
@@ -102,8 +121,18 @@ class TForm1 {
   // file steps of Write All; `title` is the file dialog's.
   Outcome OpenFlashFile1Click(const std::string& title);
   Outcome OpenEepromFile1Click(const std::string& title);
-  // Wraps a handler so that commands never nest, and keeps how it ended.
-  std::function<void()> Command(std::function<Outcome()> handler);
+  // How a command's summary is made: the verb a failure is told with ("write", "fuse read") and,
+  // for a read, the view that shows what it read and the way to it.
+  struct CommandKind {
+    const char* verb;
+    ListWindow* result = nullptr;
+    const char* resultPath = nullptr;  // "Edit › Flash"
+  };
+  // Wraps a handler so that commands never nest, keeps how it ended and sums it up in the
+  // status line.
+  std::function<void()> Command(CommandKind kind, std::function<Outcome()> handler);
+  // Sets the status line (and the link to a read's view) for a command that ended.
+  void ShowSummary(const CommandKind& kind, std::chrono::steady_clock::duration elapsed);
   // Completes a failed outcome's reason and shows it where the options say.
   void ExplainFailure(Outcome& outcome);
   void WireHandlers();
@@ -112,6 +141,7 @@ class TForm1 {
   void CheckBox1Click();
 
   TForm1Options options_;
+  EventLoop& loop_;
   std::unique_ptr<Transport> port_;
   std::unique_ptr<CommandLink> link_;
   std::unique_ptr<Connection> connection_;
@@ -130,8 +160,11 @@ class TForm1 {
   std::unique_ptr<Scope> scope_;
   std::function<void()> scope_command_;
   bool command_running_ = false;
+  // A stop asked for through the window: it ends with the command it stops.
+  bool stop_for_command_ = false;
   bool created_ = false;
   Outcome last_outcome_;
+  std::string last_summary_;
 };
 
 // The titles of Write All's file dialogs, so the user knows which file is asked for.

@@ -58,8 +58,9 @@ void AppendCp1251AsUtf8(std::string& out, std::uint8_t byte) {
 }
 
 void AppendDisplayChar(std::string& out, std::uint8_t byte) {
-  // DEL is a control character too: raw, a terminal would act on it.
-  if (byte < 0x20 || byte == 0x7F) {
+  // DEL is a control character too: raw, a terminal would act on it. 0x98 has no character in
+  // the code page and the soft hyphen (0xAD) draws nothing: each would leave a column blank.
+  if (byte < 0x20 || byte == 0x7F || byte == 0x98 || byte == 0xAD) {
     out.push_back('.');
   } else {
     AppendCp1251AsUtf8(out, byte);

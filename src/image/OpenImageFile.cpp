@@ -1,8 +1,11 @@
 #include "image/OpenImageFile.h"
 
+#include <filesystem>
+
 #include "image/FileBytes.h"
 #include "image/FileExtension.h"
 #include "image/ImageView.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -48,6 +51,11 @@ Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view, const 
       return load.outcome;
     }
     loaded = load.outcome;
+    if (loaded.Succeeded()) {
+      loaded.done = "opened " + std::filesystem::path(choice->path).filename().string() + " for " +
+                    kind.memory + ": " +
+                    ByteCount(static_cast<std::size_t>(image.HeldCount(TCH_Hex::kMaxDataCount)));
+    }
     ListImage(image, kind.listedBytes, view.ListBox1);
   }
   view.window.SetCaption(ImageCaption(image));

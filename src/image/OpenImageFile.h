@@ -19,9 +19,10 @@ inline constexpr const char* kImageFileFilter =
 struct ImageViewKind {
   int filterIndex;           // the open dialog's preselected entry
   std::int32_t listedBytes;  // how many of the image's bytes the view lists
+  const char* memory;        // what the image is for, in the summary ("opened x.hex for the flash")
 };
-inline constexpr ImageViewKind kFlashViewKind{1, 8192};
-inline constexpr ImageViewKind kEepromViewKind{2, 512};
+inline constexpr ImageViewKind kFlashViewKind{1, 8192, "the flash"};
+inline constexpr ImageViewKind kEepromViewKind{2, 512, "the EEPROM"};
 
 // Whether a file that is not Intel HEX is taken as raw bytes: it is named .bin, or the user
 // picked it with the "bin(*.bin)" entry showing.

@@ -7,6 +7,7 @@
 #include "image/ReplaceFile.h"
 #include "ui/FileFilter.h"
 #include "ui/Messages.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -40,7 +41,7 @@ Outcome SaveReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes, con
   if (const std::error_code error = SaveReadBytes(*path, bytes)) {
     return SaveFailed(dialogs, *path, error);
   }
-  return Outcome::Success();
+  return Outcome::Success("saved " + ByteCount(bytes.size()) + " to " + *path);
 }
 
 Outcome SaveFailed(Dialogs& dialogs, const std::string& path, const std::error_code& error) {

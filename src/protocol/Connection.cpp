@@ -205,7 +205,7 @@ Outcome Connection::ReadDevicePanel() {
   EndCommand();
   if (!signature) return SignatureFailure();
   if (!calibration) return CalibrationFailure();
-  return Outcome::Success();
+  return Outcome::Success("identified the programmer and the ATmega8");
 }
 
 void Connection::EndCommand() {

@@ -22,24 +22,40 @@ Scope::~Scope() {
 }
 
 Outcome Scope::Start() {
-  thread_.reset();  // a thread left from a start whose port did not open
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(sampling_);
+  quiet_end_ = false;
+  thread_.reset();
   thread_ = std::make_unique<TScopeThread>(
       loop_, ScopeDivider * kPassTime, [this] { DrawScopeStep(); }, ScopeX);
   if (!connection_.OpenPort()) {
-    // The box stays checked and the trace keeps drawing the last sample until it is cleared.
     dialogs_.ShowMessage(kPortIsNotOpened);
+    EndWithoutSamples();
     return connection_.PortFailure();
   }
-  sampling_ = true;
-  const Outcome outcome = SampleLoop([this] { return form_.CheckBox1.Checked(); },
-                                     [this](std::uint8_t sample) {
-                                       form_.Form1.SetCaption(link_.ReceivedHex);
-                                       ScopeSample = SampleToY(sample);
-                                     });
-  sampling_ = false;
+  std::size_t taken = 0;
+  Outcome outcome = SampleLoop([this] { return form_.CheckBox1.Checked(); },
+                               [this, &taken](std::uint8_t sample) {
+                                 form_.Form1.SetCaption(link_.ReceivedHex);
+                                 ScopeSample = SampleToY(sample);
+                                 ++taken;
+                               });
+  if (outcome.Succeeded()) outcome.done = "the scope took " + std::to_string(taken) + " samples";
   End();
-  dialogs_.ShowMessage(kAdcModeError);
+  if (!quiet_end_) dialogs_.ShowMessage(kAdcModeError);
+  if (!outcome.Succeeded()) EndWithoutSamples();
   return outcome;
+}
+
+void Scope::EndWithoutSamples() {
+  // Without samples the trace would draw the last one as a flat line for ever: the box clears,
+  // the drawing ends and the window's title comes back.
+  form_.CheckBox1.SetChecked(false);
+  thread_.reset();
+  form_.Form1.SetCaption(kApplicationTitle);
 }
 
 void Scope::Stop(bool leaveAndClose) {

@@ -39,12 +39,15 @@ class Scope {
 
   // "Scope" checked: starts the drawing and samples until the box is cleared or the programmer
   // stops answering; every end leaves programming mode, closes the port and says
-  // "ADC MODE Error ".
+  // "ADC MODE Error ". A port that does not open or a programmer that stops answering also
+  // clears the box, ends the drawing and gives the window its title back.
   Outcome Start();
+  // The sampling that runs ends without its closing message (the program is closing).
+  void EndQuietly() { quiet_end_ = true; }
   // "Scope" cleared: the drawing thread ends; `leaveAndClose` also leaves programming mode and
   // closes the port (for a scope that is not sampling: a sampling one ends by itself).
   void Stop(bool leaveAndClose);
-  // True while Start samples.
+  // True while Start runs (from the port's opening to its end).
   bool Sampling() const { return sampling_; }
   bool Drawing() const { return thread_ != nullptr; }
 
@@ -66,6 +69,8 @@ class Scope {
                      const std::function<void(std::uint8_t)>& onSample);
   // Leaves programming mode and closes the port.
   void End();
+  // After a start that gets no samples: the box cleared, no drawing, the title back.
+  void EndWithoutSamples();
 
   EventLoop& loop_;
   CommandLink& link_;
@@ -73,6 +78,7 @@ class Scope {
   MainWindowModel& form_;
   Dialogs& dialogs_;
   bool sampling_ = false;
+  bool quiet_end_ = false;
   std::unique_ptr<TScopeThread> thread_;
 };
 

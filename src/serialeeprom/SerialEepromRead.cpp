@@ -4,6 +4,7 @@
 #include "serialeeprom/SerialEepromDump.h"
 #include "serialeeprom/SerialEepromOperations.h"
 #include "ui/Messages.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -43,7 +44,7 @@ Outcome SerialEepromOperations::cb24C08Click() {
   progress_.Finish();
   // The programmer leaves programming mode, as after every other command.
   c_.connection.EndCommand();
-  return Outcome::Success();
+  return Outcome::Success("read " + ByteCount(buffer_.size()) + " of the " + chip.name);
 }
 
 }  // namespace orovorirur

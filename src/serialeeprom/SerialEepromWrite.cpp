@@ -1,12 +1,17 @@
 // "Write All" and "VerifyAll" for a 24Cxx: FlashImage byte by byte into the chip, and compared
 // with it.
+#include <algorithm>
 #include <string>
 
+#include "chipops/Mismatch.h"
 #include "chipops/UnfinishedWrite.h"
+#include "image/HexText.h"
 #include "image/ImageFit.h"
 #include "serialeeprom/SerialEepromOperations.h"
+#include "serialeeprom/SerialEepromSize.h"
 #include "ui/Messages.h"
 #include "ui/OutcomeSteps.h"
+#include "ui/Summary.h"
 
 namespace orovorirur {
 
@@ -53,7 +58,16 @@ Outcome SerialEepromOperations::Write24CXXClick() {
   }
   progress_.Complete();
   Outcome verified = Verify(chip);
-  if (!verified.Succeeded()) verified.step = steps::kVerify;
+  if (verified.Succeeded()) {
+    verified.done = "wrote and verified " + SerialEepromMemoryName(chip.name, last);
+    const auto from_file = std::min(c_.FlashImage.DataCount, last + 1);
+    if (from_file <= last) {
+      verified.done += " (" + ByteCount(static_cast<std::size_t>(from_file)) +
+                       " from the file, 0xFF after them)";
+    }
+  } else {
+    verified.step = steps::kVerify;
+  }
   progress_.Finish();
   c_.connection.ClosePort();
   return verified;
@@ -82,7 +96,8 @@ Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
     const auto value = ReadByteAt(address);
     if (!value) return stopped();
     if (*value != c_.FlashImage.ByteAt(address + 1)) {
-      c_.Fail(OutcomeKind::kMismatch, at);
+      c_.Fail(OutcomeKind::kMismatch, at,
+              DifferenceDetail(c_.FlashImage.HexAt(address + 1), HexByte(*value)));
       return stopped();
     }
     if (address % 32 == 31) progress_.Set(address);
@@ -91,7 +106,8 @@ Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
   progress_.Finish();
   // The programmer leaves programming mode, as after every other command.
   c_.connection.EndCommand();
-  return Outcome::Success();
+  return Outcome::Success("verified " + SerialEepromMemoryName(chip.name, last) +
+                          " against the file");
 }
 
 }  // namespace orovorirur

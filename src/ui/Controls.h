@@ -183,11 +183,15 @@ class Gauge : public Control {
   int progress_ = 0;
 };
 
-// A list shown in its own window (the flash and EEPROM buffer views).
+// A list shown in its own window (the flash and EEPROM buffer views), with a button that closes
+// it (also without a window manager; Escape does the same).
 struct ListWindow {
-  ListWindow(std::string name, std::string caption) : window(std::move(name), std::move(caption)) {}
+  ListWindow(std::string name, std::string caption) : window(std::move(name), std::move(caption)) {
+    CloseButton.SetHandler([this] { window.Close(); });
+  }
   Window window;
   ListBox ListBox1;
+  Action CloseButton{"CloseButton", "Close"};
 };
 
 // The paint surface of the scope trace: what it shows, as pixels the front end copies to the

@@ -16,6 +16,7 @@ struct MainWindowModel {
     // Shown, not edited: the program never writes RSTDIS or SPIEN differently from what it read.
     Rstdis.SetEnabled(false);
     Spien.SetEnabled(false);
+    ShowResult.SetVisible(false);
     Form1.Show();
   }
   MainWindowModel(const MainWindowModel&) = delete;
@@ -73,6 +74,9 @@ struct MainWindowModel {
   Bitmap ScopeBitmap;
   ListBox lbReadData;
   TextField StatusBar{"StatusBar"};
+  // Beside the status line after a read: opens the view that shows what was read. Hidden
+  // otherwise.
+  Action ShowResult{"ShowResult", "Show"};
 
   // Main menu. "File"
   Action OpenFlashFile1{"OpenFlashFile1", "Open Program (Flash) File"};
@@ -104,6 +108,9 @@ struct MainWindowModel {
   ListWindow TForm2{"TForm2", "EditHex"};          // flash buffer view
   Window TForm3{"TForm3", "Read Flash to Bufer"};  // progress window
   Gauge Gauge1{"Gauge1"};
+  // The progress window's button: stops the running operation at its next transaction, as
+  // Escape there and closing the window do.
+  Action StopButton{"StopButton", "Stop"};
   Window TForm4{"TForm4", "About"};
   ListWindow TForm6{"TForm6", "Eeprom"};  // EEPROM buffer view
 

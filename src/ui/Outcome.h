@@ -29,13 +29,20 @@ struct Outcome {
   std::string detail;
   // Which step of a sequence ended it ("flash verify"); empty for single operations.
   std::string step;
+  // What a command that succeeded did, in the words of its summary ("wrote and verified 8192
+  // bytes of flash"); empty for a failure.
+  std::string done;
 
   bool Succeeded() const { return kind == OutcomeKind::kSuccess; }
 
-  static Outcome Success() { return {}; }
+  static Outcome Success(std::string done = {}) {
+    Outcome outcome;
+    outcome.done = std::move(done);
+    return outcome;
+  }
   static Outcome Failure(OutcomeKind kind, std::string detail = {},
                          std::optional<std::uint32_t> address = std::nullopt) {
-    return {kind, address, std::move(detail), {}};
+    return {kind, address, std::move(detail), {}, {}};
   }
 };
 

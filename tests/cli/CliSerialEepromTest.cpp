@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,9 +125,10 @@ TEST_F(CliSerialEeprom, AStuckCellFailsTheVerifyAtItsAddress) {
   const CliRun run = Cli({"--chip", "24C04", "write", Path("image.bin")});
   EXPECT_EQ(run.status, 5) << Describe(run);
   EXPECT_NE(run.err.find("24C04:\nRead Error !!300\n"), std::string::npos) << Describe(run);
-  EXPECT_NE(run.err.find("verify failed: the chip differs from the file at 0x012C"),
-            std::string::npos)
-      << Describe(run);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "verify failed: differs at 0x012C: file %02X, chip 00",
+                static_cast<unsigned char>(file[300]));
+  EXPECT_NE(run.err.find(expected), std::string::npos) << Describe(run);
 }
 
 TEST_F(CliSerialEeprom, AFileLargerThanTheChipIsNotWritten) {

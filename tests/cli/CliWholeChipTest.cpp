@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
              5,
              {"Avr Zovi Verify Flash Error\nProgram Fuse Bits ?\nlow fuse 0xC1, high fuse 0xD9, "
               "lock 0xFF\n[Yes/No] No\nAvr Zovi Verify Flash Error\n",
-              "eeprom verify failed: the chip differs from the file at 0x0003"}},
+              "eeprom verify failed: differs at 0x0003: file 6C, chip 00"}},
             false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -224,7 +224,8 @@ TEST(Connection, TwoCommandsInARowEachOpenAndCloseThePort) {
   EXPECT_EQ(f.port->OpenCount(), 2);
   EXPECT_EQ(f.port->CloseCount(), 2);
   EXPECT_FALSE(f.port->Connected());
-  EXPECT_EQ(f.form().StatusBar.Text(), "");
+  // "Port ... Open" only while the port is; then the command's summary.
+  EXPECT_EQ(f.form().StatusBar.Text(), "erased the chip in 0.1 s");
 }
 
 }  // namespace

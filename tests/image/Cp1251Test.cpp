@@ -83,6 +83,9 @@ TEST(DisplayCharTest, ControlCodesShowAsDotsEverythingElseAsItsCharacter) {
   EXPECT_EQ(DisplayChar(0x41), "A");
   EXPECT_EQ(DisplayChar(0x7E), "~");
   EXPECT_EQ(DisplayChar(0x7F), ".");  // DEL, which a terminal would act on
+  EXPECT_EQ(DisplayChar(0x98), ".");  // no character in the code page
+  EXPECT_EQ(DisplayChar(0xAD), ".");  // the soft hyphen draws nothing
+  EXPECT_EQ(DisplayChar(0xA0), "\u00A0");
   EXPECT_EQ(DisplayChar(0xFF), "я");
 }
 

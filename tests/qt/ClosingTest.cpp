@@ -1,5 +1,5 @@
-// Closing the main window: never under a running command; otherwise the form is destroyed (the
-// port closed) and the program ends.
+// Closing the main window: a running command is stopped first, as Stop does; then the form is
+// destroyed (the port closed) and the program ends.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -23,23 +23,33 @@ struct CloseCase {
 
 class CloseDuringCommandTest : public ::testing::TestWithParam<CloseCase> {};
 
-TEST_P(CloseDuringCommandTest, WaitsForTheCommandThenCloses) {
-  ShellFixture f;
+// A paced word-by-word flash read takes seconds: closing during it stops it at its next
+// transaction (programming mode left, port closed, no error box), and then the window closes.
+TEST_P(CloseDuringCommandTest, StopsTheCommandThenCloses) {
+  sim::SimOptions options;
+  options.block_support = false;
+  options.line_pacing = true;
+  ShellFixture f(options);
   f.shell->Show();
   QSignalSpy finished(f.shell.get(), &Shell::Finished);
   bool running_when_asked = false;
   bool kept_open = false;
-  // Runs at the command's first pump.
-  QTimer::singleShot(0, [&] {
+  QTimer reading;
+  reading.setInterval(5);
+  QObject::connect(&reading, &QTimer::timeout, [&] {
+    if (f.form().Gauge1.Progress() == 0) return;  // wait until the read got going
+    reading.stop();
     running_when_asked = f.shell->Form1().CommandRunning();
     GetParam().request_close(f);
     kept_open = f.main().isVisible() && f.shell->ClosePending();
   });
-  f.form().SecurityAndConfigurationBits1.Trigger();
+  reading.start();
+  f.form().ReadFlash1.Trigger();
 
   EXPECT_TRUE(running_when_asked);
   EXPECT_TRUE(kept_open) << "the close was put off";
-  EXPECT_TRUE(Contains(f.form().lbReadData.Lines(), "P_ok")) << "the command ran to its end";
+  EXPECT_EQ(f.shell->Form1().LastOutcome().kind, OutcomeKind::kInterrupted);
+  EXPECT_EQ(f.model.ReceivedCommands().back(), "L");
   EXPECT_EQ(finished.count(), 0) << "nothing torn down under the command";
 
   ASSERT_TRUE(finished.wait(5000));

@@ -71,7 +71,9 @@ TEST(EndToEnd, ReadConfigurationBitsConnectsShakesHandsAndClosesThePort) {
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 6), handshake);
   EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
   EXPECT_TRUE(port->isEnabled()) << "the port is closed again";
-  EXPECT_EQ(shell.Main().StatusText().text(), QString());
+  // The port's line went with the port; the command's summary took its place.
+  EXPECT_TRUE(shell.Main().StatusText().text().startsWith(QStringLiteral("read low fuse 0xE1, ")))
+      << shell.Main().StatusText().text().toStdString();
   EXPECT_FALSE(shell.Form1().port().Connected());
   EXPECT_EQ(shell.Main().findChild<QLineEdit*>(QStringLiteral("Avrisp"))->text(),
             QStringLiteral("AVR ISP"));

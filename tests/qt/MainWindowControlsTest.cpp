@@ -118,7 +118,9 @@ std::vector<ControlCase> ControlCases() {
       {"TForm2", "Panel1", "QFrame", "frameShape", int(QFrame::Panel)},
       {"TForm2", "ListBox1", "QListWidget", "enabled", true},
       {"TForm3", "TForm3", "QWidget", "windowTitle", "Read Flash to Bufer"},
-      {"TForm3", "TForm3", "QWidget", "size", QSize(317, 89)},
+      // Taller than its 317 x 89 design by the row of its Stop button.
+      {"TForm3", "TForm3", "QWidget", "size", QSize(317, 120)},
+      {"TForm3", "StopButton", "QPushButton", "text", "Stop"},
       {"TForm3", "Gauge1", "QWidget", "size", QSize(281, 25)},
       {"TForm4", "TForm4", "QWidget", "windowTitle", "About"},
       {"TForm4", "TForm4", "QWidget", "size", QSize(344, 222)},
@@ -149,6 +151,14 @@ QObject* FindNamed(QWidget& window, const QString& name, const char* className) 
 }
 
 QVariant Comparable(QVariant value) {
+  // Menu texts carry their Alt keys ("&Read Program (Flash)"); the caption is what shows.
+  if (value.typeId() == QMetaType::QString && value.toString().contains(u'&')) {
+    QString text = value.toString();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+  }
   if (value.typeId() == QMetaType::QKeySequence) {
     return value.value<QKeySequence>().toString(QKeySequence::PortableText);
   }
@@ -242,7 +252,8 @@ TEST(ModelControls, MenusFollowTheModelsLayoutWithAboutLast) {
   const QList<QAction*> top = bar->actions();
   ASSERT_EQ(top.size(), static_cast<qsizetype>(menus.size() + 1));
   for (std::size_t m = 0; m < menus.size(); ++m) {
-    EXPECT_EQ(top[m]->text().toStdString(), menus[m].title);
+    // Each menu has its Alt key: "&File".
+    EXPECT_EQ(top[m]->text().toStdString(), "&" + menus[m].title);
     QMenu* menu = top[m]->menu();
     ASSERT_NE(menu, nullptr) << menus[m].title;
     const QList<QAction*> items = menu->actions();
@@ -260,7 +271,7 @@ TEST(ModelControls, MenusFollowTheModelsLayoutWithAboutLast) {
   EXPECT_EQ(top.back()->menu(), nullptr) << "About runs directly";
 }
 
-TEST(ModelControls, DeviceLabelsAndTheUnderlinedOscLabel) {
+TEST(ModelControls, DeviceLabelsAndTheOscLabelWithItsAltKey) {
   ShellFixture f;
   auto* device = f.Find<QGroupBox>(QStringLiteral("GroupBox2"));
   ASSERT_NE(device, nullptr);
@@ -272,8 +283,10 @@ TEST(ModelControls, DeviceLabelsAndTheUnderlinedOscLabel) {
   ASSERT_NE(fuse, nullptr);
   const QList<QLabel*> labels = fuse->findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 1);
-  EXPECT_EQ(labels[0]->text(), QStringLiteral("Osc"));
-  EXPECT_TRUE(labels[0]->font().underline());
+  // Alt+O (the underlined letter) goes to the clock list.
+  EXPECT_EQ(labels[0]->text(), QStringLiteral("&Osc"));
+  ASSERT_NE(labels[0]->buddy(), nullptr);
+  EXPECT_EQ(labels[0]->buddy()->objectName(), QStringLiteral("cbCksel"));
 }
 
 TEST(ModelControls, OnlyTheMainWindowShowsAtStartUp) {

@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 using testing::FormFixture;
 
 TEST(ScopeSample, MapsTheByteToAPixelRow) {
-  const std::pair<std::uint8_t, std::int32_t> cases[] = {
-      {0x50, 0}, {0x00, -40}, {0xFF, 87}, {0x51, 0}, {0x52, 1}, {0x7F, 23}};
+  const std::pair<std::uint8_t, std::int32_t> cases[] = {{0x50, 0}, {0x00, -40}, {0xFF, 87},
+                                                         {0x51, 0}, {0x52, 1},   {0x7F, 23}};
   for (const auto& [sample, y] : cases) EXPECT_EQ(Scope::SampleToY(sample), y) << int(sample);
 }
 
@@ -147,7 +147,9 @@ TEST_F(ScopeMode, SamplesUntilTheBoxIsClearedThenLeavesClosesAndSaysSo) {
   EXPECT_EQ(f.form1->scope().ScopeSample, last / 2 - 40);
 }
 
-TEST_F(ScopeMode, AProgrammerThatStopsSendingSamplesEndsItAndTheTraceStalls) {
+// Without samples the trace would draw a flat line for ever: the box clears, the drawing ends,
+// the title comes back and the status line says why; the message stays as users know it.
+TEST_F(ScopeMode, AProgrammerThatStopsSendingSamplesEndsTheScopeAndSaysWhy) {
   sim::SimOptions options;
   options.silent_after_bytes = 5;  // "P" and four "W"
   FormFixture silent(options);
@@ -155,22 +157,36 @@ TEST_F(ScopeMode, AProgrammerThatStopsSendingSamplesEndsItAndTheTraceStalls) {
   EXPECT_EQ(silent.dialogs.messages, std::vector<std::string>{"ADC MODE Error "});
   EXPECT_EQ(silent.form1->LastOutcome().kind, OutcomeKind::kProgrammer);
   EXPECT_FALSE(silent.port->Connected());
-  // Still checked: the thread keeps drawing the last sample until the box is cleared.
-  EXPECT_TRUE(silent.form().CheckBox1.Checked());
-  EXPECT_TRUE(silent.form1->scope().Drawing());
-  silent.form().CheckBox1.UserToggle(false);
+  EXPECT_FALSE(silent.form().CheckBox1.Checked());
   EXPECT_FALSE(silent.form1->scope().Drawing());
+  EXPECT_EQ(silent.form().Form1.Caption(), "ZuvivaDar Orovorirur");
+  EXPECT_EQ(silent.form().StatusBar.Text(), "scope failed: the programmer stopped sending samples");
 }
 
-TEST_F(ScopeMode, APortThatDoesNotOpenLeavesTheBoxCheckedAndDrawing) {
+TEST_F(ScopeMode, APortThatDoesNotOpenClearsTheBoxAndDrawsNothing) {
   f.port->FailOpensWith(ENOENT);
   f.form().CheckBox1.UserToggle(true);
   EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Port is not opened ?"});
   EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kPortNotOpened);
   EXPECT_TRUE(f.model.ReceivedBytes().empty());
-  EXPECT_TRUE(f.form1->scope().Drawing());
-  // The program ends with the thread running: it is stopped before the window goes.
-  f.form1.reset();
+  EXPECT_FALSE(f.form().CheckBox1.Checked());
+  EXPECT_FALSE(f.form1->scope().Drawing());
+}
+
+// Stop (or closing the main window) while the scope samples ends it as clearing the box does;
+// a close says nothing.
+TEST_F(ScopeMode, StopAndCloseEndTheSampling) {
+  RunScope([&] { f.form1->StopRunningCommand(); });
+  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"ADC MODE Error "});
+  EXPECT_FALSE(f.form().CheckBox1.Checked());
+  EXPECT_FALSE(f.form1->scope().Drawing());
+  EXPECT_FALSE(f.model.ProgrammingMode());
+
+  f.dialogs.messages.clear();
+  RunScope([&] { f.form1->StopForClose(); });
+  EXPECT_TRUE(f.dialogs.messages.empty());
+  EXPECT_FALSE(f.form1->CommandRunning());
+  EXPECT_FALSE(f.port->Connected());
 }
 
 TEST_F(ScopeMode, CheckingTheBoxWhileAnotherCommandRunsIsRefused) {
@@ -195,7 +211,8 @@ TEST(ScopeThread, StepsAtItsPaceAndStopsForGood) {
   RealTimeEventLoop loop;
   std::atomic<std::uint32_t> x{0};
   int steps_run = 0;
-  auto thread = std::make_unique<TScopeThread>(loop, 5ms, [&] { ++steps_run; }, x);
+  auto thread = std::make_unique<TScopeThread>(
+      loop, 5ms, [&] { ++steps_run; }, x);
   const auto started = std::chrono::steady_clock::now();
   const auto give_up = started + 10s;
   while (steps_run < 5 && std::chrono::steady_clock::now() < give_up) loop.ProcessEvents();

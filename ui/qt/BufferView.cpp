@@ -2,6 +2,8 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "qt/ListFont.h"
@@ -45,9 +47,19 @@ BufferView::BufferView(ListWindow& model, Kind kind)
   }
   MirrorListBox(*list_, model.ListBox1);
 
+  // Closes the view without a window manager too; Escape does the same.
+  auto* close = new QPushButton(this);
+  MirrorButton(*close, model.CloseButton);
+  OnEscape(model.CloseButton);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(4, 0, 4, 4);
+  buttons->addStretch(1);
+  buttons->addWidget(close);
+
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(panel);
+  outer->addWidget(panel, 1);
+  outer->addLayout(buttons);
 }
 
 }  // namespace orovorirur::gui

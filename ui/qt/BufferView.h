@@ -1,7 +1,7 @@
 #pragma once
-// TForm2 and TForm6: a buffer shown as hex-dump lines in a list filling the window. The flash
-// view has only a close button; the EEPROM view frames its list in "Edit Eeprom" and can be
-// minimised and maximised.
+// TForm2 and TForm6: a buffer shown as hex-dump lines in a list filling the window, and a Close
+// button (Escape closes too). The flash view's title bar has only a close box; the EEPROM view
+// frames its list in "Edit Eeprom" and can be minimised and maximised.
 
 #include <QListWidget>
 

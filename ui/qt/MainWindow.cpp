@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -66,7 +67,7 @@ QWidget* MainWindow::BuildLogGroup(MainWindowModel& form, QWidget* parent) {
   read_data_ = new QListWidget(group);
   read_data_->setObjectName(QStringLiteral("lbReadData"));
   StyleHexList(*read_data_, kLogPointSize);
-  MirrorListBox(*read_data_, form.lbReadData);
+  MirrorListBox(*read_data_, form.lbReadData, /*followNewest=*/true);
   column->addWidget(read_data_);
   return group;
 }
@@ -77,9 +78,15 @@ void MainWindow::BuildStatusBar(MainWindowModel& form) {
   bar->setSizeGripEnabled(true);
   // A label rather than showMessage(): menu hints would wipe a status message.
   status_text_ = new QLabel(bar);
+  status_text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   bar->addWidget(status_text_, 1);
   MirrorText(*status_text_, form.StatusBar);
   MirrorControl(*bar, form.StatusBar);
+  // After a read: one click opens the view that shows it.
+  auto* show = new QPushButton(bar);
+  show->setFlat(true);
+  MirrorButton(*show, form.ShowResult);
+  bar->addPermanentWidget(show);
 }
 
 void MainWindow::MirrorForm(Window& model) {

@@ -41,18 +41,18 @@ void MirrorControl(QWidget& widget, Control& model) {
   });
 }
 
-void MirrorWindow(QWidget& window, Window& model) {
-  Follow(model.Changed, window, [&model](QWidget& w) {
+void MirrorWindow(QWidget& window, Window& model, bool followEnabled) {
+  Follow(model.Changed, window, [&model, followEnabled](QWidget& w) {
     w.setWindowTitle(ToQString(model.Caption()));
-    w.setEnabled(model.Enabled());
+    if (followEnabled) w.setEnabled(model.Enabled());
     if (model.Visible() != w.isVisible()) w.setVisible(model.Visible());
   });
 }
 
-void MirrorAction(QAction& action, Action& model) {
+void MirrorAction(QAction& action, Action& model, const QString& text) {
   action.setObjectName(ToQString(model.Name()));
-  Follow(model.Changed, action, [&model](QAction& a) {
-    a.setText(ToQString(model.Caption()));
+  Follow(model.Changed, action, [&model, text](QAction& a) {
+    a.setText(text.isEmpty() ? ToQString(model.Caption()) : text);
     a.setShortcut(QKeySequence(ToQString(model.Shortcut()), QKeySequence::PortableText));
     a.setToolTip(ToQString(model.Hint().empty() ? model.Caption() : model.Hint()));
     a.setEnabled(model.Enabled());
@@ -122,10 +122,10 @@ void MirrorText(QLabel& label, TextField& model) {
   Follow(model.Changed, label, [&model](QLabel& l) { l.setText(ToQString(model.Text())); });
 }
 
-void MirrorListBox(QListWidget& list, ListBox& model) {
+void MirrorListBox(QListWidget& list, ListBox& model, bool followNewest) {
   ReloadList(list, model);
   QPointer<QListWidget> guard(&list);
-  model.Changed.Connect([guard, &model](ListChange change) {
+  model.Changed.Connect([guard, &model, followNewest](ListChange change) {
     if (!guard) return;
     QListWidget& l = *guard;
     const QSignalBlocker quiet(l);
@@ -136,6 +136,7 @@ void MirrorListBox(QListWidget& list, ListBox& model) {
         } else {
           ReloadList(l, model);  // out of step: take the whole list again
         }
+        if (followNewest) l.scrollToBottom();
         break;
       case ListChange::kCleared:
         l.clear();

@@ -30,10 +30,11 @@ void Follow(Signal<>& changed, QtObject& object, Update update) {
 
 // Enabled and visible.
 void MirrorControl(QWidget& widget, Control& model);
-// Caption, enabled, shown or hidden.
-void MirrorWindow(QWidget& window, Window& model);
-// Text, shortcut, hint as tool tip, enabled, visible; triggering runs the model action.
-void MirrorAction(QAction& action, Action& model);
+// Caption, enabled (unless `followEnabled` is false), shown or hidden.
+void MirrorWindow(QWidget& window, Window& model, bool followEnabled = true);
+// Text, shortcut, hint as tool tip, enabled, visible; triggering runs the model action. `text`,
+// when given, is shown instead of the caption (the caption with its mnemonic marked).
+void MirrorAction(QAction& action, Action& model, const QString& text = {});
 // The same for a push button standing for an action.
 void MirrorButton(QAbstractButton& button, Action& model);
 void MirrorCheckBox(QCheckBox& box, CheckBox& model);
@@ -41,6 +42,7 @@ void MirrorComboBox(DropDownComboBox& combo, ComboBox& model);
 void MirrorTextField(QLineEdit& field, TextField& model);
 void MirrorText(QLabel& label, TextField& model);
 // Lines added one by one, cleared, selected; the user's selection goes back to the model.
-void MirrorListBox(QListWidget& list, ListBox& model);
+// `followNewest`: each added line is scrolled into view (the log).
+void MirrorListBox(QListWidget& list, ListBox& model, bool followNewest = false);
 
 }  // namespace orovorirur::gui

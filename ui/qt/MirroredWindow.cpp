@@ -2,16 +2,18 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
+#include "qt/GuardedApplication.h"
 #include "qt/Mirror.h"
 
 namespace orovorirur::gui {
 
-MirroredWindow::MirroredWindow(Window& model, Qt::WindowFlags flags)
+MirroredWindow::MirroredWindow(Window& model, Qt::WindowFlags flags, bool followEnabled)
     : QWidget(nullptr, flags), model_(model) {
   setObjectName(QString::fromStdString(model.Name()));
-  MirrorWindow(*this, model);
+  MirrorWindow(*this, model, followEnabled);
 }
 
 void MirroredWindow::closeEvent(QCloseEvent* event) {
@@ -24,6 +26,15 @@ void MirroredWindow::showEvent(QShowEvent* event) {
     move(anchor_->frameGeometry().center() - frameGeometry().center() + pos());
   }
   QWidget::showEvent(event);
+}
+
+void MirroredWindow::keyPressEvent(QKeyEvent* event) {
+  if (escape_ != nullptr && event->key() == Qt::Key_Escape &&
+      event->modifiers() == Qt::NoModifier) {
+    RunGuarded([this] { escape_->Trigger(); });
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void MirroredWindow::hideEvent(QHideEvent* event) {

@@ -13,11 +13,15 @@ class MirroredWindow : public QWidget {
   Q_OBJECT
 
  public:
-  MirroredWindow(Window& model, Qt::WindowFlags flags);
+  // `followEnabled` false: the window stays enabled whatever the model says (a window with a
+  // button that must work while the program disables its windows).
+  MirroredWindow(Window& model, Qt::WindowFlags flags, bool followEnabled = true);
 
   Window& Model() const { return model_; }
   // Each time it shows, it centres itself over `anchor` (the main window) while that is visible.
   void CenterOver(QWidget* anchor) { anchor_ = anchor; }
+  // What Escape does in the window (a key its controls leave unused); nothing when unset.
+  void OnEscape(Action& action) { escape_ = &action; }
 
  signals:
   // The window was hidden by the program or closed by the user (not minimised).
@@ -27,10 +31,12 @@ class MirroredWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Window& model_;
   QPointer<QWidget> anchor_;
+  Action* escape_ = nullptr;
 };
 
 }  // namespace orovorirur::gui

@@ -1,17 +1,34 @@
 #include "qt/ProgressWindow.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
+
+#include "qt/GuardedApplication.h"
+#include "qt/Mirror.h"
 
 namespace orovorirur::gui {
 
-ProgressWindow::ProgressWindow(Window& model, Gauge& gauge)
-    : MirroredWindow(model, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      gauge_(new GaugeWidget(gauge, this)) {
-  setFixedSize(317, 89);
+ProgressWindow::ProgressWindow(Window& model, Gauge& gauge, Action& stop)
+    : MirroredWindow(model, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                     /*followEnabled=*/false),
+      stop_(stop),
+      gauge_(new GaugeWidget(gauge, this)),
+      stop_button_(new QPushButton(this)) {
+  setFixedSize(317, 120);
   gauge_->setFixedSize(281, 25);
+  MirrorButton(*stop_button_, stop);
+  Follow(model.Changed, *gauge_, [&model](GaugeWidget& g) { g.setEnabled(model.Enabled()); });
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(18, 0, 18, 0);
+  column->setContentsMargins(18, 12, 18, 12);
   column->addWidget(gauge_, 0, Qt::AlignCenter);
+  column->addWidget(stop_button_, 0, Qt::AlignCenter);
+  OnEscape(stop);
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+  // Closed through the window manager: the operation stops, and closes the window as it ends.
+  event->ignore();
+  RunGuarded([this] { stop_.Trigger(); });
 }
 
 }  // namespace orovorirur::gui

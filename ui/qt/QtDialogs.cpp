@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "qt/FileFilter.h"
 #include "ui/MainWindowModel.h"
@@ -57,6 +59,17 @@ Answer AnswerFor(int clicked, Answer fallback) {
   }
 }
 
+// A short message would make a box too narrow for its title, which the window manager then cuts
+// ("ZuvivaDar Orov..."): the box is made at least as wide as the title needs.
+void FitTitle(QMessageBox& box) {
+  constexpr int kTitleBarButtons = 160;  // the window manager's buttons and margins
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
 std::optional<std::string> ToPath(const QString& chosen) {
   if (chosen.isEmpty()) return std::nullopt;
   return QFile::encodeName(chosen).toStdString();
@@ -77,12 +90,14 @@ void QtDialogs::AddWindow(MirroredWindow& window) {
 
 void QtDialogs::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, Title(), MessageText(text), QMessageBox::Ok, parent_);
+  FitTitle(box);
   box.exec();
 }
 
 Answer QtDialogs::Ask(const std::string& text, Buttons buttons) {
   const ButtonSet set = ButtonsFor(buttons);
   QMessageBox box(QMessageBox::Question, Title(), MessageText(text), set.buttons, parent_);
+  FitTitle(box);
   box.setEscapeButton(set.escape);
   if (set.default_button != QMessageBox::NoButton) box.setDefaultButton(set.default_button);
   return AnswerFor(box.exec(), set.on_escape);
@@ -136,7 +151,9 @@ void QtDialogs::ShowModal(Window& window) {
 }
 
 void QtDialogs::ShowError(const std::string& text) {
-  QMessageBox::critical(parent_, Title(), MessageText(text));
+  QMessageBox box(QMessageBox::Critical, Title(), MessageText(text), QMessageBox::Ok, parent_);
+  FitTitle(box);
+  box.exec();
 }
 
 }  // namespace orovorirur::gui

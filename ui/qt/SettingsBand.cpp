@@ -6,8 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
+#include <span>
 
+#include "chipops/FuseOptions.h"
 #include "qt/Mirror.h"
 
 namespace orovorirur::gui {
@@ -60,11 +66,23 @@ QGroupBox* BuildLockGroup(MainWindowModel& form, QWidget* parent) {
   return group;
 }
 
-DropDownComboBox* NewList(ComboBox& model, QWidget* parent) {
+// A list at least as wide as the longest of `items` (all it can ever hold: the start-up list is
+// refilled), so that no choice is cut at the window's smallest size.
+DropDownComboBox* NewList(ComboBox& model, QWidget* parent,
+                          std::initializer_list<std::span<const char* const>> items) {
   auto* combo = new DropDownComboBox(parent);
   MirrorComboBox(*combo, model);
-  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  combo->setMinimumContentsLength(12);
+  int widest = 0;
+  for (const auto& list : items) {
+    for (const char* item : list) {
+      widest = std::max(widest, combo->fontMetrics().horizontalAdvance(QString::fromUtf8(item)));
+    }
+  }
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  const QSize fits = combo->style()->sizeFromContents(
+      QStyle::CT_ComboBox, &option, QSize(widest, combo->fontMetrics().height()), combo);
+  combo->setMinimumWidth(fits.width());
   return combo;
 }
 
@@ -73,8 +91,10 @@ DropDownComboBox* NewList(ComboBox& model, QWidget* parent) {
 QGroupBox* BuildFuseGroup(MainWindowModel& form, QWidget* parent) {
   auto* group = NewGroup("GroupBox4", "Fuse ", parent);
   auto* grid = new QGridLayout(group);
+  // Tight, so that the lists show their longest choices whole within the window's design width.
+  grid->setContentsMargins(4, 4, 3, 4);
   grid->setVerticalSpacing(2);
-  grid->setHorizontalSpacing(6);
+  grid->setHorizontalSpacing(2);
   int row = 0;
   for (CheckBox* model : form.FuseBoxesLeft())
     grid->addWidget(NewCheckBox(*model, group), row++, 0);
@@ -83,14 +103,14 @@ QGroupBox* BuildFuseGroup(MainWindowModel& form, QWidget* parent) {
     grid->addWidget(NewCheckBox(*model, group), row++, 1);
   }
 
-  auto* osc = new QLabel(QStringLiteral("Osc"), group);
-  QFont underlined = osc->font();
-  underlined.setUnderline(true);
-  osc->setFont(underlined);
+  // Alt+O goes to the clock list, as the underlined letter says.
+  auto* osc = new QLabel(QStringLiteral("&Osc"), group);
+  auto* clock = NewList(form.cbCksel, group, {kClockItems});
+  osc->setBuddy(clock);
   grid->addWidget(osc, 0, 2, Qt::AlignRight);
-  grid->addWidget(NewList(form.cbCksel, group), 0, 3);
-  grid->addWidget(NewList(form.cbStartUp, group), 1, 3);
-  grid->addWidget(NewList(form.cbBoden, group), 2, 3);
+  grid->addWidget(clock, 0, 3);
+  grid->addWidget(NewList(form.cbStartUp, group, {kClockStartUpItems, kCrystalStartUpItems}), 1, 3);
+  grid->addWidget(NewList(form.cbBoden, group, {kBrownOutItems}), 2, 3);
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(NewCheckBox(form.CheckBox1, group));
@@ -112,8 +132,8 @@ QWidget* BuildSettingsBand(MainWindowModel& form, QWidget* parent) {
   band->setObjectName(QString::fromStdString(form.Panel2.Name()));
   band->setFrameStyle(QFrame::Panel | QFrame::Raised);
   auto* row = new QHBoxLayout(band);
-  row->setContentsMargins(2, 2, 2, 2);
-  row->setSpacing(4);
+  row->setContentsMargins(1, 2, 1, 2);
+  row->setSpacing(2);
   row->addWidget(BuildDeviceGroup(form, band));
   row->addWidget(BuildLockGroup(form, band));
   row->addWidget(BuildFuseGroup(form, band), 1);

@@ -13,7 +13,8 @@ Shell::Shell(TForm1Options options)
     : form1_(loop_, dialogs_, std::move(options)),
       main_(std::make_unique<MainWindow>(form1_.form)),
       flash_view_(std::make_unique<BufferView>(form1_.form.TForm2, BufferView::Kind::kFlash)),
-      progress_(std::make_unique<ProgressWindow>(form1_.form.TForm3, form1_.form.Gauge1)),
+      progress_(std::make_unique<ProgressWindow>(form1_.form.TForm3, form1_.form.Gauge1,
+                                                 form1_.form.StopButton)),
       about_(std::make_unique<AboutWindow>(form1_.form.TForm4)),
       eeprom_view_(std::make_unique<BufferView>(form1_.form.TForm6, BufferView::Kind::kEeprom)) {
   dialogs_.SetParent(main_.get());
@@ -48,7 +49,9 @@ void Shell::Show() {
 
 bool Shell::CanClose() {
   if (form1_.CommandRunning()) {
-    // Tearing down now would pull the port out from under the command: close once it returns.
+    // Tearing down now would pull the port out from under the command: it stops at its next
+    // transaction, leaves programming mode and closes the port, and then the window closes.
+    form1_.StopForClose();
     close_retry_.start();
     return false;
   }

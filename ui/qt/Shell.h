@@ -1,6 +1,7 @@
 #pragma once
 // The running program: the Qt event loop and dialogs, the core's main window object and every
-// window that mirrors it. Closing the main window while a command runs waits for the command.
+// window that mirrors it. Closing the main window while a command runs (or the scope samples)
+// stops it as Stop does, and closes once it has ended.
 
 #include <QObject>
 #include <QTimer>
