@@ -11,15 +11,15 @@ set(CPACK_PACKAGE_NAME orovorirur)
 set(CPACK_PACKAGE_VENDOR ZuvivaDar)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "serial ISP programmer tool for ATmega8 and 24Cxx EEPROMs")
-set(CPACK_PACKAGE_DESCRIPTION
-    "ZuvivaDar Orovorirur drives a serial in-system programmer (115200 baud, 8N1): it reads, \
-writes, verifies and erases an ATmega8's flash and EEPROM, reads and writes its fuse and lock \
-bytes, reads, writes and verifies 24C01..24C16 I2C EEPROMs, and turns the programmer into a \
-one-channel scope.
+# Wrapped for 80-column terminals, as Debian wants it.
+set(CPACK_PACKAGE_DESCRIPTION [[ZuvivaDar Orovorirur drives a serial in-system programmer (115200 baud, 8N1):
+it reads, writes, verifies and erases an ATmega8's flash and EEPROM, reads and
+writes its fuse and lock bytes, reads, writes and verifies 24C01..24C16 I2C
+EEPROMs, and turns the programmer into a one-channel scope.
 
-The package holds the desktop program (orovorirur), the same operations from a terminal or a \
-script (orovorirur-cli) and a simulated programmer on a pseudo-terminal (orovorirur-sim) for \
-trying the tool without hardware.")
+The package holds the desktop program (orovorirur), the same operations from a
+terminal or a script (orovorirur-cli) and a simulated programmer on a
+pseudo-terminal (orovorirur-sim) for trying the tool without hardware.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
