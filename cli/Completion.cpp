@@ -30,8 +30,8 @@ std::vector<std::string> Choices(const std::string& type) {
   return choices;
 }
 
-CompletedOption Describe(const CLI::Option& option) {
-  CompletedOption described;
+CommandOption Describe(const CLI::Option& option) {
+  CommandOption described;
   for (const auto& name : option.get_snames()) described.names.push_back("-" + name);
   for (const auto& name : option.get_lnames()) described.names.push_back("--" + name);
   described.description = option.get_description();
@@ -43,7 +43,7 @@ CompletedOption Describe(const CLI::Option& option) {
 
 // The options and arguments of `app` itself and of its option groups (CLI11 keeps a group as a
 // nameless subcommand).
-void AddOptions(const CLI::App& app, CompletedCommand& command) {
+void AddOptions(const CLI::App& app, CommandDescription& command) {
   for (const CLI::Option* option : app.get_options()) {
     if (Hidden(option->get_group())) continue;
     if (option->nonpositional()) {
@@ -62,16 +62,16 @@ void AddOptions(const CLI::App& app, CompletedCommand& command) {
 
 }  // namespace
 
-CompletedCommand DescribeForCompletion(const CLI::App& app) {
-  CompletedCommand program{app.get_name(), app.get_description(), {}, {}, {}};
+CommandDescription DescribeCommands(const CLI::App& app) {
+  CommandDescription program{app.get_name(), app.get_description(), {}, {}, {}};
   AddOptions(app, program);
   for (const CLI::App* sub : app.get_subcommands({})) {
     if (sub->get_name().empty() || Hidden(sub->get_group())) continue;
-    CompletedCommand command{sub->get_name(), sub->get_description(), {}, {}, {}};
+    CommandDescription command{sub->get_name(), sub->get_description(), {}, {}, {}};
     AddOptions(*sub, command);
     if (sub->get_fallthrough()) {
-      for (CompletedOption option : program.options) {
-        const auto same_names = [&option](const CompletedOption& own) {
+      for (CommandOption option : program.options) {
+        const auto same_names = [&option](const CommandOption& own) {
           return own.names == option.names;
         };
         if (std::any_of(command.options.begin(), command.options.end(), same_names)) continue;
@@ -88,7 +88,7 @@ void AddHiddenOutputOptions(CLI::App& app, std::ostream& out) {
   app.add_option_function<std::string>(
          "--completion",
          [&app, &out](const std::string& shell) {
-           const CompletedCommand program = DescribeForCompletion(app);
+           const CommandDescription program = DescribeCommands(app);
            out << (shell == "zsh" ? ZshCompletion(program) : BashCompletion(program));
            throw CLI::Success();
          },
@@ -99,7 +99,7 @@ void AddHiddenOutputOptions(CLI::App& app, std::ostream& out) {
   app.add_flag_callback(
          "--man-commands",
          [&app, &out] {
-           out << ManCommands(DescribeForCompletion(app));
+           out << ManCommands(DescribeCommands(app));
            throw CLI::Success();
          },
          "Print the man page's command reference")

@@ -13,7 +13,7 @@ class App;
 
 namespace orovorirur::cli {
 
-struct CompletedOption {
+struct CommandOption {
   std::vector<std::string> names;  // "-o", "--output"
   std::string description;
   bool takes_value = false;
@@ -23,29 +23,30 @@ struct CompletedOption {
   bool help = false;                 // the command's --help
 };
 
-struct CompletedArgument {
+struct CommandArgument {
   std::string name;
   bool required = false;
   std::vector<std::string> choices;
 };
 
-struct CompletedCommand {
+struct CommandDescription {
   std::string name;
   std::string description;
   // Its own options, then the program's when they may follow the command.
-  std::vector<CompletedOption> options;
-  std::vector<CompletedArgument> arguments;
-  std::vector<CompletedCommand> commands;  // the program's commands (one level)
+  std::vector<CommandOption> options;
+  std::vector<CommandArgument> arguments;
+  std::vector<CommandDescription> commands;  // the program's commands (one level)
 };
 
-// What completion needs to know of `app` and its commands; hidden options and commands left out.
-CompletedCommand DescribeForCompletion(const CLI::App& app);
+// What completion and the man page need to know of `app` and its commands; hidden options and
+// commands left out.
+CommandDescription DescribeCommands(const CLI::App& app);
 
-std::string BashCompletion(const CompletedCommand& program);
-std::string ZshCompletion(const CompletedCommand& program);
+std::string BashCompletion(const CommandDescription& program);
+std::string ZshCompletion(const CommandDescription& program);
 // The COMMANDS section of the man page, each command with its arguments and options, as a
 // help2man include file.
-std::string ManCommands(const CompletedCommand& program);
+std::string ManCommands(const CommandDescription& program);
 
 // Adds two hidden options that write to `out` and end the parse with CLI::Success (status 0)
 // before any other check: `--completion bash|zsh`, that shell's completion script for `app`, and

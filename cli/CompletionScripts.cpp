@@ -1,5 +1,6 @@
 // The bash and zsh completion scripts of a described program.
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "cli/Completion.h"
@@ -24,7 +25,8 @@ std::string Joined(const std::vector<std::string>& words, const std::string& sep
 std::string FunctionName(const std::string& program) {
   std::string name = "_" + program;
   std::replace_if(
-      name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+      '_');
   return name;
 }
 
@@ -43,7 +45,8 @@ const char* const kBashFiles =
     "compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")";
 
 // The case branch of one command (or of the program before its command is typed).
-std::string BashBranch(const CompletedCommand& command, const std::vector<std::string>& commands) {
+std::string BashBranch(const CommandDescription& command,
+                       const std::vector<std::string>& commands) {
   std::string text;
   std::string values;
   std::vector<std::string> option_names;
@@ -85,7 +88,7 @@ std::string ZshAction(const std::vector<std::string>& choices) {
 }
 
 // One _arguments spec per option name; the names of one option exclude each other.
-std::vector<std::string> ZshOptionSpecs(const CompletedOption& option) {
+std::vector<std::string> ZshOptionSpecs(const CommandOption& option) {
   std::vector<std::string> specs;
   const std::string exclusion =
       option.names.size() > 1 ? "(" + Joined(option.names, " ") + ")" : std::string();
@@ -103,7 +106,7 @@ std::vector<std::string> ZshOptionSpecs(const CompletedOption& option) {
   return specs;
 }
 
-std::string ZshArguments(const CompletedCommand& command, const std::string& indent) {
+std::string ZshArguments(const CommandDescription& command, const std::string& indent) {
   std::vector<std::string> specs;
   for (const auto& option : command.options) {
     for (auto& spec : ZshOptionSpecs(option)) specs.push_back(std::move(spec));
@@ -117,7 +120,7 @@ std::string ZshArguments(const CompletedCommand& command, const std::string& ind
 
 }  // namespace
 
-std::string BashCompletion(const CompletedCommand& program) {
+std::string BashCompletion(const CommandDescription& program) {
   const std::string function = FunctionName(program.name);
   std::vector<std::string> names;
   for (const auto& command : program.commands) names.push_back(command.name);
@@ -148,7 +151,7 @@ std::string BashCompletion(const CompletedCommand& program) {
   return text;
 }
 
-std::string ZshCompletion(const CompletedCommand& program) {
+std::string ZshCompletion(const CommandDescription& program) {
   const std::string function = FunctionName(program.name);
   const std::string indent(4, ' ');
   std::string text = "#compdef " + program.name + "\n# zsh completion for " + program.name +

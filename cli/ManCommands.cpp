@@ -34,7 +34,7 @@ std::string Italic(const std::string& text) {
   return "\\fI" + Roff(text) + "\\fR";
 }
 
-std::string OptionTag(const CompletedOption& option) {
+std::string OptionTag(const CommandOption& option) {
   std::string tag;
   for (const auto& name : option.names) tag += (tag.empty() ? "" : ", ") + Bold(name);
   if (option.takes_value)
@@ -44,7 +44,7 @@ std::string OptionTag(const CompletedOption& option) {
 
 }  // namespace
 
-std::string ManCommands(const CompletedCommand& program) {
+std::string ManCommands(const CommandDescription& program) {
   std::string text = "[COMMANDS]\n";
   text += "The options of " + Roff(program.name) + " may also follow the command.\n";
   for (const auto& command : program.commands) {
