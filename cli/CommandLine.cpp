@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "cli/Completion.h"
 #include "form/TForm1.h"
+#include "version/Version.h"
 
 namespace orovorirur::cli {
 
@@ -59,7 +61,8 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
       "Drives the ISP programmer from a terminal or a script: the main window's "
       "operations, one per command.",
       "orovorirur-cli"};
-  app.set_version_flag("--version", OROVORIRUR_VERSION);
+  app.set_version_flag("--version", VersionLine("orovorirur-cli"));
+  AddHiddenOutputOptions(app, out);
   app.footer(ExitCodesFooter());
   app.require_subcommand(1, 1);
   // Options of the program may also follow the command.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "sim/model/FaultPlan.h"
+#include "version/Version.h"
 
 namespace orovorirur::sim {
 
@@ -122,6 +123,7 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
       "pseudo-terminal. Prints the device path as its first line, then serves until SIGINT or "
       "SIGTERM; SIGUSR1 saves the state.",
       "orovorirur-sim"};
+  app.set_version_flag("--version", VersionLine("orovorirur-sim"));
 
   std::string link, state_dir, serial_eeprom = "16", surplus, stuck, stuck_eeprom, stuck_24c;
   std::vector<std::string> instruction_replies;

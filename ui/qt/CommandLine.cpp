@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "ui/MainWindowModel.h"
+#include "version/Version.h"
 
 namespace orovorirur::gui {
 
@@ -30,9 +31,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return result;
   }
   if (parser.isSet(version)) {
-    result.exit = {QStringLiteral("%1 %2\n").arg(QString::fromUtf8(kApplicationTitle),
-                                                 QStringLiteral(OROVORIRUR_VERSION)),
-                   0};
+    result.exit = {QString::fromStdString(VersionLine("orovorirur")) + u'\n', 0};
     return result;
   }
   if (parser.isSet(port)) result.options.port = QFile::encodeName(parser.value(port)).toStdString();
