@@ -83,6 +83,7 @@ Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
     if (!value) return stopped();
     if (*value != c_.FlashImage.ByteAt(address + 1)) {
       c_.Fail(OutcomeKind::kMismatch, at);
+      c_.failure.found = *value;
       return stopped();
     }
     if (address % 32 == 31) progress_.Set(address);

@@ -29,13 +29,15 @@ struct Outcome {
   std::string detail;
   // Which step of a sequence ended it ("flash verify"); empty for single operations.
   std::string step;
+  // A mismatch: the byte the chip holds at `address`, where the operation keeps it.
+  std::optional<std::uint8_t> found;
 
   bool Succeeded() const { return kind == OutcomeKind::kSuccess; }
 
   static Outcome Success() { return {}; }
   static Outcome Failure(OutcomeKind kind, std::string detail = {},
                          std::optional<std::uint32_t> address = std::nullopt) {
-    return {kind, address, std::move(detail), {}};
+    return {kind, address, std::move(detail), {}, {}};
   }
 };
 
