@@ -48,7 +48,7 @@ Answer Answerer::Decide(Buttons buttons, Console& console) const {
 }
 
 void Answerer::Show(Buttons buttons, Answer answer, Console& console) {
-  console.Err(std::string(ButtonsText(buttons)) + " " + AnswerText(answer));
+  console.Message(std::string(ButtonsText(buttons)) + " " + AnswerText(answer));
 }
 
 Answer Answerer::Prompt(Console& console) const {

@@ -10,9 +10,12 @@
 #include <utility>
 
 #include "chipops/ChipContext.h"
+#include "chipops/ChipSignature.h"
 #include "chipops/SaveChipRead.h"
 #include "cli/FuseReport.h"
 #include "cli/ImageFileCheck.h"
+#include "cli/JsonReport.h"
+#include "cli/SerialEepromHints.h"
 #include "cli/Summary.h"
 #include "image/FileExtension.h"
 #include "image/HexText.h"
@@ -26,7 +29,7 @@ namespace {
 
 TForm1Options FormOptions(const Request& request) {
   TForm1Options options;
-  options.port = request.port;
+  options.port = request.port.value_or("");
   // A failure's reason goes to stderr with the summary, not into the log on stdout.
   options.show_failure_details = false;
   return options;
@@ -44,9 +47,11 @@ Session::Session(const Request& request, Console& console, Answerer answerer)
       dialogs_(console, answerer),
       form1_(loop_, dialogs_, FormOptions(request)) {
   MainWindowModel& form = form1_.form;
-  progress_.emplace(form.TForm3, form.Gauge1, console_);
+  if (!console_.Quiet()) progress_.emplace(form.TForm3, form.Gauge1, console_);
+  // JSON on stdout leaves no room for the log there.
+  log_to_stderr_ = request.json;
   form.lbReadData.Changed.Connect([this, &list = form.lbReadData](ListChange change) {
-    if (change.kind != ListChange::kAdded) return;
+    if (change.kind != ListChange::kAdded || console_.Quiet()) return;
     if (log_to_stderr_) {
       console_.Err(list[change.index]);
     } else {
@@ -119,11 +124,19 @@ ExitCode Session::Run() {
       case Command::kWriteAll:
         outcome = WriteAll();
         break;
+      case Command::kPorts:  // needs no session
+        break;
     }
   } catch (const std::exception& error) {
     // What the desktop program's error handler would show.
     dialogs_.ShowError(error.what());
     outcome = Outcome::Failure(OutcomeKind::kFile, error.what());
+  }
+  // A command that ended early leaves the answers for the dialogs it did not reach.
+  if (outcome.Succeeded()) {
+    dialogs_.ReportUnused();
+  } else {
+    dialogs_.DiscardUnused();
   }
   const int signal = stop_signal_.load();
   if (outcome.Succeeded() && signal == 0) {
@@ -143,13 +156,20 @@ Outcome Session::Info() {
     return outcome;
   }
   const MainWindowModel& form = form1_.form;
+  done_ = "identified the programmer and the ATmega8";
+  if (request_.json) {
+    JsonReport report("info", request_.port.value_or(""));
+    report.AddDevicePanel(form);
+    console_.Out(report.Text());
+    return Outcome::Success();
+  }
   // The device panel's rows, labelled as on screen, values exactly as shown there.
   const std::pair<const char*, const TextField*> rows[] = {{"SWID", &form.Avrisp},
                                                            {"SW.V", &form.Swver},
                                                            {"SIGN", &form.Signature},
                                                            {"CAL.B", &form.Calibration}};
   for (const auto& [label, field] : rows) console_.Out(std::string(label) + "\t" + field->Text());
-  done_ = "identified the programmer and the ATmega8";
+  PrintSignature();
   return Outcome::Success();
 }
 
@@ -172,7 +192,8 @@ Outcome Session::ReadFlash() {
 Outcome Session::WriteFlash() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteFlash1, steps::kFlashVerify);
+  if (Outcome written =
+          WriteAndVerifyStep(form1_.form.WriteFlash1, steps::kFlashVerify, "the flash");
       !written.Succeeded()) {
     return written;
   }
@@ -230,8 +251,15 @@ Outcome Session::ReadFuses() {
   if (Outcome read = Step(form1_.form.SecurityAndConfigurationBits1); !read.Succeeded()) {
     return read;
   }
-  PrintConfiguration();
   done_ = "read " + ConfigurationBytes();
+  if (request_.json) {
+    JsonReport report("read-fuses", request_.port.value_or(""));
+    report.AddDevicePanel(form1_.form);
+    report.AddConfiguration(ConfigurationShown(form1_.fuseOptions()));
+    console_.Out(report.Text());
+    return Outcome::Success();
+  }
+  PrintConfiguration();
   return Outcome::Success();
 }
 
@@ -245,11 +273,17 @@ Outcome Session::WriteFuses() {
     return read;
   }
   verb_ = "fuse write";
+  if (request.lock) {
+    const Outcome kept = CheckLockBitsKept(*request.lock, form1_.fuseOptions().ComposeLockByte());
+    if (!kept.Succeeded()) return kept;
+  }
   ShowRequestedFuses(request);
   const std::string writing = ConfigurationBytes();
   const Outcome written = Step(form1_.form.WriteConfigurationBits1);
-  // The controls now show what the chip read back.
-  if (written.Succeeded() || written.kind == OutcomeKind::kMismatch) PrintConfiguration();
+  // The controls now show what the chip read back; quiet, the summary says it.
+  if ((written.Succeeded() || written.kind == OutcomeKind::kMismatch) && !console_.Quiet()) {
+    PrintConfiguration();
+  }
   if (!written.Succeeded()) return written;
   done_ = "wrote and read back " + writing;
   return Outcome::Success();
@@ -273,8 +307,13 @@ Outcome Session::ReadEeprom() {
   if (Outcome writable = CheckOutputFile(); !writable.Succeeded()) return writable;
   if (Outcome read = Step(form1_.form.ReadEeprom1); !read.Succeeded()) return read;
   done_ = "read " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
-  // A whole read copies its listing into the log, which is on stdout already.
-  if (!request_.output) return Outcome::Success();
+  if (!request_.output) {
+    // A whole read copies its listing into the log, which is on stdout unless quiet.
+    if (console_.Quiet()) {
+      for (const std::string& line : form1_.form.TForm6.ListBox1.Lines()) console_.Out(line);
+    }
+    return Outcome::Success();
+  }
   verb_ = "save";
   dialogs_.OfferSaveFile(*request_.output);
   if (Outcome saved = Step(form1_.form.SaveEepromRead1); !saved.Succeeded()) return saved;
@@ -289,7 +328,16 @@ Outcome Session::ReadSerialEeprom() {
   if (Outcome read = Step(form1_.form.ReadAll1); !read.Succeeded()) return read;
   const SerialEepromBuffer& bytes = form1_.serialEepromBuffer;
   done_ = "read " + Bytes(bytes.size()) + " of the " + form1_.form.cbChip.Text();
-  if (!request_.output) return Outcome::Success();
+  if (const auto hint = RepeatedContentsHint(bytes, form1_.form.cbChip.ItemIndex())) {
+    console_.Err(*hint);
+  }
+  if (!request_.output) {
+    // The log lists what was read; quiet, the listing alone.
+    if (console_.Quiet()) {
+      for (const std::string& line : SerialEepromListing(bytes)) console_.Out(line);
+    }
+    return Outcome::Success();
+  }
   verb_ = "save";
   dialogs_.OfferSaveFile(*request_.output);
   if (HasHexExtension(*request_.output)) {
@@ -313,7 +361,8 @@ Outcome Session::WriteEeprom() {
   if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
   const std::string bytes = Bytes(
       static_cast<std::size_t>(std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
-  if (Outcome written = WriteAndVerifyStep(form1_.form.BitBtn1, steps::kEepromVerify);
+  if (Outcome written =
+          WriteAndVerifyStep(form1_.form.BitBtn1, steps::kEepromVerify, "the EEPROM's bytes");
       !written.Succeeded()) {
     return written;
   }
@@ -344,20 +393,33 @@ Outcome Session::ReadAll() {
     return read;
   }
   const MainWindowModel& form = form1_.form;
-  console_.Out("SIGN\t" + form.Signature.Text());
-  console_.Out("CAL.B\t" + form.Calibration.Text());
-  PrintConfiguration();
+  const Atmega8Configuration configuration = ConfigurationShown(form1_.fuseOptions());
+  if (const auto warning = LockWarning(configuration)) console_.Err(*warning);
+  if (!request_.json) {
+    console_.Out("SIGN\t" + form.Signature.Text());
+    console_.Out("CAL.B\t" + form.Calibration.Text());
+    PrintSignature();
+    PrintConfiguration();
+  }
   done_ = "read " + ConfigurationBytes() + ", " + Bytes(form1_.flashReadBytes.size()) +
           " of flash and " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
+  JsonReport report("read-all", request_.port.value_or(""));
   if (request_.flash_out) {
     if (Outcome saved = SaveRead(form.SaveFlashRead1, *request_.flash_out); !saved.Succeeded()) {
       return saved;
     }
+    report.AddSavedFile("flash", *request_.flash_out);
   }
   if (request_.eeprom_out) {
     if (Outcome saved = SaveRead(form.SaveEepromRead1, *request_.eeprom_out); !saved.Succeeded()) {
       return saved;
     }
+    report.AddSavedFile("eeprom", *request_.eeprom_out);
+  }
+  if (request_.json) {
+    report.AddDevicePanel(form);
+    report.AddConfiguration(configuration);
+    console_.Out(report.Text());
   }
   return Outcome::Success();
 }
@@ -397,13 +459,22 @@ Outcome Session::WriteAll() {
   if (writeFuses) ShowRequestedFuses(fuses);
   const std::string configuration = ConfigurationBytes();
   dialogs_.OfferOpenFile(request_.file);
-  if (request_.eeprom_file) dialogs_.OfferOpenFile(*request_.eeprom_file);
-  dialogs_.QueueAnswer(Buttons::kYesNo, writeFuses ? Answer::kYes : Answer::kNo);
+  // Without an EEPROM file the sequence ends at its file choice, before "Program Fuse Bits ?".
+  if (request_.eeprom_file) {
+    dialogs_.OfferOpenFile(*request_.eeprom_file);
+    dialogs_.QueueAnswer(Buttons::kYesNo, writeFuses ? Answer::kYes : Answer::kNo);
+  }
 
-  const Outcome written = Step(form1_.form.WriteAll1);
+  Outcome written = Step(form1_.form.WriteAll1);
+  if (written.kind == OutcomeKind::kInterrupted && written.step == steps::kFlashVerify) {
+    TellWrittenBeforeVerify(written, "the flash");
+  } else if (written.kind == OutcomeKind::kInterrupted && written.step == steps::kEepromVerify) {
+    TellWrittenBeforeVerify(written, "the flash and the EEPROM's bytes");
+  }
   // The controls show what the configuration write read back.
-  if (writeFuses && (written.Succeeded() || (written.step == steps::kConfigurationWrite &&
-                                             written.kind == OutcomeKind::kMismatch))) {
+  if (writeFuses && !console_.Quiet() &&
+      (written.Succeeded() ||
+       (written.step == steps::kConfigurationWrite && written.kind == OutcomeKind::kMismatch))) {
     PrintConfiguration();
   }
   const std::string flash = Bytes(FlashImageBytes()) + " of flash";
@@ -438,8 +509,13 @@ Outcome Session::LoadEepromImage() {
 Outcome Session::WriteSerialEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteAll1, steps::kVerify);
+  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteAll1, steps::kVerify,
+                                           "the " + form1_.form.cbChip.Text());
       !written.Succeeded()) {
+    if (const auto hint =
+            WrappedWriteHint(written, form1_.FlashImage, form1_.form.cbChip.ItemIndex())) {
+      console_.Err(*hint);
+    }
     return written;
   }
   done_ = "wrote and verified " + ChipBytes();
@@ -466,6 +542,12 @@ void Session::ShowRequestedFuses(const FuseRequest& request) {
   if (request.low) {
     if (const auto warning = ClockWarning(form1_.form.cbCksel, *request.low)) {
       console_.Err(*warning);
+    }
+  }
+  if (request.high && request.force) {
+    if (const auto danger = HighFuseDanger(*request.high)) {
+      console_.Err("warning: " + *danger +
+                   ", written because of --force: this programmer will no longer reach the chip");
     }
   }
 }
@@ -522,10 +604,27 @@ Outcome Session::Step(const Action& action) {
   return form1_.LastOutcome();
 }
 
-Outcome Session::WriteAndVerifyStep(const Action& action, std::string_view verifyStep) {
+Outcome Session::WriteAndVerifyStep(const Action& action, std::string_view verifyStep,
+                                    const std::string& memory) {
   Outcome written = Step(action);
-  if (!written.Succeeded() && written.step == verifyStep) verb_ = "verify";
+  if (!written.Succeeded() && written.step == verifyStep) {
+    verb_ = "verify";
+    if (written.kind == OutcomeKind::kInterrupted) TellWrittenBeforeVerify(written, memory);
+  }
   return written;
+}
+
+void Session::TellWrittenBeforeVerify(Outcome& stopped, const std::string& memory) {
+  const std::string written = memory + " was written completely";
+  stopped.detail = stopped.detail.empty() ? written : written + "; " + stopped.detail;
+}
+
+void Session::PrintSignature() {
+  const auto signature = SignatureFromPanelText(form1_.form.Signature.Text());
+  if (!signature) return;
+  const auto chip = ChipNamedBy(*signature);
+  console_.Out("signature\t" + SignatureText(*signature) + " (" +
+               (chip ? std::string(*chip) : "a part this program does not know") + ")");
 }
 
 std::size_t Session::FlashImageBytes() const {
