@@ -192,8 +192,8 @@ Outcome Session::ReadFlash() {
 Outcome Session::WriteFlash() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written =
-          WriteAndVerifyStep(form1_.form.WriteFlash1, steps::kFlashVerify, "the flash");
+  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteFlash1, steps::kFlashVerify,
+                                           "the flash was written completely");
       !written.Succeeded()) {
     return written;
   }
@@ -362,7 +362,8 @@ Outcome Session::WriteEeprom() {
   const std::string bytes = Bytes(
       static_cast<std::size_t>(std::min<std::int32_t>(form1_.EepromImage.DataCount, kEepromBytes)));
   if (Outcome written =
-          WriteAndVerifyStep(form1_.form.BitBtn1, steps::kEepromVerify, "the EEPROM's bytes");
+          WriteAndVerifyStep(form1_.form.BitBtn1, steps::kEepromVerify,
+                             "the file's bytes were written to the EEPROM completely");
       !written.Succeeded()) {
     return written;
   }
@@ -467,9 +468,10 @@ Outcome Session::WriteAll() {
 
   Outcome written = Step(form1_.form.WriteAll1);
   if (written.kind == OutcomeKind::kInterrupted && written.step == steps::kFlashVerify) {
-    TellWrittenBeforeVerify(written, "the flash");
+    TellWrittenBeforeVerify(written, "the flash was written completely");
   } else if (written.kind == OutcomeKind::kInterrupted && written.step == steps::kEepromVerify) {
-    TellWrittenBeforeVerify(written, "the flash and the EEPROM's bytes");
+    TellWrittenBeforeVerify(written,
+                            "the flash and the EEPROM file's bytes were written completely");
   }
   // The controls show what the configuration write read back.
   if (writeFuses && !console_.Quiet() &&
@@ -509,8 +511,9 @@ Outcome Session::LoadEepromImage() {
 Outcome Session::WriteSerialEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteAll1, steps::kVerify,
-                                           "the " + form1_.form.cbChip.Text());
+  if (Outcome written =
+          WriteAndVerifyStep(form1_.form.WriteAll1, steps::kVerify,
+                             "the " + form1_.form.cbChip.Text() + " was written completely");
       !written.Succeeded()) {
     if (const auto hint =
             WrappedWriteHint(written, form1_.FlashImage, form1_.form.cbChip.ItemIndex())) {
@@ -605,18 +608,17 @@ Outcome Session::Step(const Action& action) {
 }
 
 Outcome Session::WriteAndVerifyStep(const Action& action, std::string_view verifyStep,
-                                    const std::string& memory) {
+                                    const std::string& done) {
   Outcome written = Step(action);
   if (!written.Succeeded() && written.step == verifyStep) {
     verb_ = "verify";
-    if (written.kind == OutcomeKind::kInterrupted) TellWrittenBeforeVerify(written, memory);
+    if (written.kind == OutcomeKind::kInterrupted) TellWrittenBeforeVerify(written, done);
   }
   return written;
 }
 
-void Session::TellWrittenBeforeVerify(Outcome& stopped, const std::string& memory) {
-  const std::string written = memory + " was written completely";
-  stopped.detail = stopped.detail.empty() ? written : written + "; " + stopped.detail;
+void Session::TellWrittenBeforeVerify(Outcome& stopped, const std::string& done) {
+  stopped.detail = stopped.detail.empty() ? done : done + "; " + stopped.detail;
 }
 
 void Session::PrintSignature() {

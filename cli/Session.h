@@ -69,11 +69,12 @@ class Session {
   // Runs a menu item as a click would and returns how its command ended.
   Outcome Step(const Action& action);
   // Step for a write that verifies what it wrote: a failure in the step named `verifyStep` is
-  // summed up as a failed verify; a stop there says `memory` ("the flash") was written.
+  // summed up as a failed verify; a stop there says what was `done` before it ("the flash was
+  // written completely").
   Outcome WriteAndVerifyStep(const Action& action, std::string_view verifyStep,
-                             const std::string& memory);
-  // A write stopped in its verify: `memory` was written completely before.
-  static void TellWrittenBeforeVerify(Outcome& stopped, const std::string& memory);
+                             const std::string& done);
+  // A write stopped in its verify: its detail starts with what was `done` before the verify.
+  static void TellWrittenBeforeVerify(Outcome& stopped, const std::string& done);
   // "signature	1E 93 07 (ATmega8)": the device panel's signature in datasheet order.
   void PrintSignature();
   // The bytes of the flash image that a write or verify handles.
