@@ -25,15 +25,4 @@ Atmega8Configuration ConfigurationShown(const FuseOptions& options);
 // until a chip erase.
 std::optional<std::string> LockWarning(const Atmega8Configuration& configuration);
 
-// "BODLEVEL=1 BODEN=1 ...": the bits as read, most significant first (0 = programmed).
-template <typename Bits>
-std::string BitsText(const Bits& bits) {
-  std::string text;
-  for (const ConfigurationBit& bit : bits) {
-    if (!text.empty()) text += ' ';
-    text += std::string(bit.name) + "=" + std::to_string(bit.value);
-  }
-  return text;
-}
-
 }  // namespace orovorirur::cli

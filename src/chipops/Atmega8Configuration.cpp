@@ -166,6 +166,15 @@ LockMode BootLock(int bits) {
 
 }  // namespace
 
+std::string BitsText(std::span<const ConfigurationBit> bits) {
+  std::string text;
+  for (const ConfigurationBit& bit : bits) {
+    if (!text.empty()) text += ' ';
+    text += std::string(bit.name) + "=" + std::to_string(bit.value);
+  }
+  return text;
+}
+
 Atmega8Configuration DecodeAtmega8Configuration(std::uint8_t low, std::uint8_t high,
                                                 std::uint8_t lock) {
   const int cksel = low & 0x0F;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace orovorirur {
@@ -83,5 +84,8 @@ struct Atmega8Configuration {
 
 Atmega8Configuration DecodeAtmega8Configuration(std::uint8_t low, std::uint8_t high,
                                                 std::uint8_t lock);
+
+// "BODLEVEL=1 BODEN=1 ...": the bits as read, in the order given (0 = programmed).
+std::string BitsText(std::span<const ConfigurationBit> bits);
 
 }  // namespace orovorirur

@@ -10,15 +10,6 @@
 namespace orovorirur {
 namespace {
 
-std::string BitsText(const auto& bits) {
-  std::string text;
-  for (const ConfigurationBit& bit : bits) {
-    if (!text.empty()) text += ' ';
-    text += std::string(bit.name) + "=" + std::to_string(bit.value);
-  }
-  return text;
-}
-
 // Tables 87 and 88 (fuse bytes) and 85 (lock byte): names and positions, 0 = programmed.
 TEST(Atmega8Configuration, NamesEveryBitAsTheDatasheetDoes) {
   const Atmega8Configuration c = DecodeAtmega8Configuration(0xE1, 0xD9, 0xFC);
