@@ -39,7 +39,7 @@ const char* AnswerText(Answer answer) {
 }  // namespace
 
 Answer Answerer::Decide(Buttons buttons, Console& console) const {
-  if (buttons == Buttons::kYesNo && !assume_yes_ && terminal_ != nullptr) return Prompt(console);
+  if (WillPrompt(buttons)) return Prompt(console);
   const Answer answer = buttons != Buttons::kYesNo ? Answer::kAbort
                         : assume_yes_              ? Answer::kYes
                                                    : Answer::kNo;

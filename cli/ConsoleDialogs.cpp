@@ -25,10 +25,17 @@ void ConsoleDialogs::ShowMessage(const std::string& text) {
 }
 
 Answer ConsoleDialogs::Ask(const std::string& text, Buttons buttons) {
-  console_.Message(text);
   // A verify difference is never answered from the queue.
-  if (buttons != Buttons::kYesNo) return answerer_.Decide(buttons, console_);
-  if (queue_.empty()) return answerer_.Decide(buttons, console_);
+  if (buttons != Buttons::kYesNo || queue_.empty()) {
+    // A person asked sees the question even in a quiet run.
+    if (answerer_.WillPrompt(buttons)) {
+      console_.Err(text);
+    } else {
+      console_.Message(text);
+    }
+    return answerer_.Decide(buttons, console_);
+  }
+  console_.Message(text);
   const std::optional<Queued> queued = Take(Kind::kQuestion, "the question \"" + text + "\"");
   const Answer answer = queued ? queued->answer : Answer::kNo;
   Answerer::Show(buttons, answer, console_);

@@ -75,6 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"TypedNothing", false, "\n", Buttons::kYesNo, Answer::kNo, "[Yes/No] (y/N) "},
         AnswerCase{"EndOfInput", false, "", Buttons::kYesNo, Answer::kNo, "[Yes/No] (y/N) \n"}));
 
+TEST(ConsoleDialogs, AQuietRunShowsOnlyTheQuestionsAPersonAnswers) {
+  std::ostringstream out, err;
+  Console console(out, err, false, false, /*quiet=*/true);
+  std::istringstream typed("y\n");
+  ConsoleDialogs asking(console, Answerer(false, &typed));
+  asking.ShowMessage("Write All ok!");
+  EXPECT_EQ(asking.Ask("Are You Sure Erasing ?", Buttons::kYesNo), Answer::kYes);
+  EXPECT_EQ(err.str(), "Are You Sure Erasing ?\n[Yes/No] (y/N) ");
+  ConsoleDialogs policy(console, Answerer(true, nullptr));
+  EXPECT_EQ(policy.Ask("Are You Sure Erasing ?", Buttons::kYesNo), Answer::kYes);
+  EXPECT_EQ(err.str(), "Are You Sure Erasing ?\n[Yes/No] (y/N) ");
+}
+
 // The progress window shown, advanced and closed, as a transfer does.
 void Transfer(Window& window, Gauge& gauge) {
   window.SetCaption("Read Falsh");
