@@ -40,7 +40,7 @@ const char* AnswerText(Answer answer) {
 }  // namespace
 
 Answer Answerer::Decide(Buttons buttons, Console& console) const {
-  if (IsYesNo(buttons) && !assume_yes_ && terminal_ != nullptr) return Prompt(console);
+  if (WillPrompt(buttons)) return Prompt(console);
   const Answer answer = !IsYesNo(buttons) ? Answer::kAbort
                         : assume_yes_     ? Answer::kYes
                                           : Answer::kNo;
@@ -49,7 +49,7 @@ Answer Answerer::Decide(Buttons buttons, Console& console) const {
 }
 
 void Answerer::Show(Buttons buttons, Answer answer, Console& console) {
-  console.Err(std::string(ButtonsText(buttons)) + " " + AnswerText(answer));
+  console.Message(std::string(ButtonsText(buttons)) + " " + AnswerText(answer));
 }
 
 Answer Answerer::Prompt(Console& console) const {

@@ -18,6 +18,10 @@ class Answerer {
 
   // Shows the buttons and the answer (or prompts for it) on the console's stderr.
   Answer Decide(Buttons buttons, Console& console) const;
+  // Whether Decide asks the user (who must then see the question, quiet or not).
+  bool WillPrompt(Buttons buttons) const {
+    return IsYesNo(buttons) && !assume_yes_ && terminal_ != nullptr;
+  }
   // Shows the buttons and an answer decided elsewhere: "[Yes/No] Yes".
   static void Show(Buttons buttons, Answer answer, Console& console);
 

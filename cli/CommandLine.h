@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "cli/ExitCode.h"
@@ -31,18 +32,25 @@ enum class Command {
   // Write All, Read All
   kReadAll,
   kWriteAll,
+  // Lists the serial devices the programmer may be on; talks to nothing.
+  kPorts,
 };
 
 // Whether the command works on a serial EEPROM rather than the ATmega8.
 bool IsSerialEepromCommand(Command command);
+// Whether the command talks to the programmer (all but ports).
+bool NeedsPort(Command command);
 
 struct Request {
-  std::string port;
+  // --port as given; the program settles the port (ChoosePort) before it runs a command.
+  std::optional<std::string> port;
   std::string chip = "ATmega8";
   bool yes = false;
   bool interactive = false;
   // Work on a chip whose signature is not the ATmega8's.
   bool ignore_signature = false;
+  bool quiet = false;  // no log: stdout only the data asked for, stderr only the summary
+  bool json = false;   // info, read-fuses, read-all: one JSON object on stdout
   Command command = Command::kInfo;
   std::string file;  // write-flash, verify-flash, write-eeprom, verify-eeprom, write, verify
   std::optional<std::string> output;  // read-flash -o, read-eeprom -o, read -o
@@ -63,5 +71,12 @@ struct EarlyExit {
 // Help and the version go to `out`, usage errors to `err`.
 std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* argv,
                                                   std::ostream& out, std::ostream& err);
+
+// The Intel HEX names a saved read gets Intel HEX for, each between `quote`s:
+// ".hex, .eep, .ihex and .ihx".
+std::string HexExtensionsText(std::string_view quote = "");
+
+// The subcommand nearest to a mistyped one, when one is near enough to be meant.
+std::optional<std::string> NearestCommand(std::string_view typed);
 
 }  // namespace orovorirur::cli

@@ -1,5 +1,7 @@
 #include "cli/Console.h"
 
+#include "cli/TerminalListing.h"
+
 namespace orovorirur::cli {
 
 std::string WithLineBreaks(std::string_view text) {
@@ -17,13 +19,21 @@ std::string WithLineBreaks(std::string_view text) {
 
 void Console::Out(std::string_view line) {
   EndProgress();
-  out_ << line << '\n' << std::flush;
+  if (out_is_terminal_) {
+    out_ << ListingForTerminal(line) << '\n' << std::flush;
+  } else {
+    out_ << line << '\n' << std::flush;
+  }
 }
 
 void Console::Err(std::string_view text) {
   EndProgress();
   out_ << std::flush;
   err_ << WithLineBreaks(text) << '\n' << std::flush;
+}
+
+void Console::Message(std::string_view text) {
+  if (!quiet_) Err(text);
 }
 
 void Console::Prompt(std::string_view text) {
@@ -33,7 +43,7 @@ void Console::Prompt(std::string_view text) {
 }
 
 void Console::DrawProgress(std::string_view line) {
-  if (!err_is_terminal_) return;
+  if (!err_is_terminal_ || quiet_) return;
   // Back to the start of the line, the new text, and the rest of the old one cleared.
   err_ << '\r' << line << "\x1b[K" << std::flush;
   progress_open_ = true;

@@ -1,5 +1,6 @@
 #include "cli/FuseRequest.h"
 
+#include "chipops/Atmega8Configuration.h"
 #include "chipops/FuseOptions.h"
 #include "image/HexText.h"
 
@@ -30,19 +31,38 @@ Outcome CheckFuseRequest(const FuseRequest& request) {
                   ": bits 7..6 must be 11; only bits 5..0 are lock bits (0xC0..0xFF)");
   }
   if (request.high && !request.force) {
-    const std::string high = "--high " + Hex(*request.high);
-    const std::string unreachable =
-        " and this programmer could no longer reach the chip; --force writes it anyway";
-    if ((*request.high & kRstdis) == 0) {
-      return refuse(high + " programs RSTDIS (bit 7 = 0): the reset pin becomes an I/O pin" +
-                    unreachable);
-    }
-    if ((*request.high & kSpien) != 0) {
-      return refuse(high + " unprograms SPIEN (bit 5 = 1): serial programming is disabled" +
-                    unreachable);
+    if (const auto danger = HighFuseDanger(*request.high)) {
+      return refuse(
+          *danger +
+          " and this programmer could no longer reach the chip; --force writes it anyway");
     }
   }
   return Outcome::Success();
+}
+
+std::optional<std::string> HighFuseDanger(std::uint8_t high) {
+  const std::string option = "--high " + Hex(high);
+  if ((high & kRstdis) == 0) {
+    return option + " programs RSTDIS (bit 7 = 0): the reset pin becomes an I/O pin";
+  }
+  if ((high & kSpien) != 0) {
+    return option + " unprograms SPIEN (bit 5 = 1): serial programming is disabled";
+  }
+  return std::nullopt;
+}
+
+Outcome CheckLockBitsKept(std::uint8_t requested, std::uint8_t held) {
+  const auto cleared = static_cast<std::uint8_t>(requested & ~held & ~kUnusedLockBits);
+  if (cleared == 0) return Outcome::Success();
+  std::string bits;
+  for (const ConfigurationBit& bit : DecodeAtmega8Configuration(0xFF, 0xFF, held).lock_bits) {
+    if ((cleared >> bit.bit & 1) == 0) continue;
+    bits += (bits.empty() ? "" : ", ") + std::string(bit.name);
+  }
+  return Outcome::Failure(OutcomeKind::kUsage, "--lock " + Hex(requested) +
+                                                   " would clear the programmed lock bits " + bits +
+                                                   " (the chip holds " + Hex(held) +
+                                                   "): only a chip erase clears lock bits");
 }
 
 std::optional<std::string> ClockWarning(const ComboBox& clock, std::uint8_t lowFuse) {

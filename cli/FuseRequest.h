@@ -27,6 +27,14 @@ std::optional<std::uint8_t> ParseFuseValue(std::string_view text);
 // lock value the lock boxes cannot show; success otherwise.
 Outcome CheckFuseRequest(const FuseRequest& request);
 
+// What a high fuse that programs RSTDIS or unprograms SPIEN does: "--high 0x59 programs RSTDIS
+// (bit 7 = 0): the reset pin becomes an I/O pin"; nothing for a high fuse that does neither.
+std::optional<std::string> HighFuseDanger(std::uint8_t high);
+
+// Refuses (kUsage) a lock byte that would unprogram lock bits the chip holds programmed (`held`,
+// as read): writing cannot clear a lock bit, only a chip erase does.
+Outcome CheckLockBitsKept(std::uint8_t requested, std::uint8_t held);
+
 // A warning when the clock choice `clock` shows for `lowFuse` needs something on the board (a
 // crystal, a clock or an RC network): without it the chip stops and answers no programmer.
 std::optional<std::string> ClockWarning(const ComboBox& clock, std::uint8_t lowFuse);

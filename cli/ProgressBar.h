@@ -1,6 +1,7 @@
 #pragma once
-// The progress window as a bar on stderr: caption, bar and percentage, redrawn while the window
-// is shown, and only when stderr is a terminal (a log file gets no control characters).
+// The progress window as a bar on stderr: what is being done in the command line's words, bar
+// and percentage, redrawn while the window is shown, and only when stderr is a terminal (a log
+// file gets no control characters). Each stage (writing, then verifying) keeps its own line.
 
 #include <string>
 
@@ -16,8 +17,11 @@ class ProgressBar {
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
-  // "Caption [#####.....]  50%".
-  static std::string Line(const std::string& caption, int percent);
+  // "writing flash [#####.....]  50%".
+  static std::string Line(const std::string& words, int percent);
+  // The progress window's caption in the command line's words: "Write Falsh" is
+  // "writing flash"; a caption it does not know stays as it is.
+  static std::string Words(const std::string& caption);
 
  private:
   void Update();
@@ -26,6 +30,7 @@ class ProgressBar {
   const Gauge& gauge_;
   Console& console_;
   bool shown_ = false;
+  std::string caption_;
   std::string drawn_;
 };
 

@@ -14,10 +14,13 @@
 #include "chipops/SaveChipRead.h"
 #include "cli/FuseReport.h"
 #include "cli/ImageFileCheck.h"
+#include "cli/JsonReport.h"
+#include "cli/SerialEepromHints.h"
 #include "cli/Summary.h"
 #include "image/FileExtension.h"
 #include "image/HexText.h"
 #include "image/SaveFileAs.h"
+#include "protocol/Signature.h"
 #include "serialeeprom/SerialEepromSize.h"
 #include "ui/OutcomeSteps.h"
 
@@ -27,7 +30,7 @@ namespace {
 
 TForm1Options FormOptions(const Request& request) {
   TForm1Options options;
-  options.port = request.port;
+  options.port = request.port.value_or("");
   // A failure's reason goes to stderr with the summary, not into the log on stdout.
   options.show_failure_details = false;
   // Nothing is read from or written to a chip that is not an ATmega8, unless asked.
@@ -47,9 +50,11 @@ Session::Session(const Request& request, Console& console, Answerer answerer)
       dialogs_(console, answerer),
       form1_(loop_, dialogs_, FormOptions(request)) {
   MainWindowModel& form = form1_.form;
-  progress_.emplace(form.TForm3, form.Gauge1, console_);
+  if (!console_.Quiet()) progress_.emplace(form.TForm3, form.Gauge1, console_);
+  // JSON on stdout leaves no room for the log there.
+  log_to_stderr_ = request.json;
   form.lbReadData.Changed.Connect([this, &list = form.lbReadData](ListChange change) {
-    if (change.kind != ListChange::kAdded) return;
+    if (change.kind != ListChange::kAdded || console_.Quiet()) return;
     if (log_to_stderr_) {
       console_.Err(list[change.index]);
     } else {
@@ -122,6 +127,8 @@ ExitCode Session::Run() {
       case Command::kWriteAll:
         outcome = WriteAll();
         break;
+      case Command::kPorts:  // needs no session
+        break;
     }
   } catch (const std::exception& error) {
     // What the desktop program's error handler would show.
@@ -130,6 +137,12 @@ ExitCode Session::Run() {
   }
   if (!outcome.Succeeded() && form1_.connection().SignatureRefused()) {
     outcome.detail += "; --ignore-signature goes on anyway";
+  }
+  // A command that ended early leaves the answers for the dialogs it did not reach.
+  if (outcome.Succeeded()) {
+    dialogs_.ReportUnused();
+  } else {
+    dialogs_.DiscardUnused();
   }
   const int signal = stop_signal_.load();
   if (outcome.Succeeded() && signal == 0) {
@@ -151,13 +164,20 @@ Outcome Session::Info() {
     return outcome;
   }
   const MainWindowModel& form = form1_.form;
+  done_ = "identified the programmer and the ATmega8";
+  if (request_.json) {
+    JsonReport report("info", request_.port.value_or(""));
+    report.AddDevicePanel(form);
+    console_.Out(report.Text());
+    return Outcome::Success();
+  }
   // The device panel's rows, labelled as on screen, values exactly as shown there.
   const std::pair<const char*, const TextField*> rows[] = {{"SWID", &form.Avrisp},
                                                            {"SW.V", &form.Swver},
                                                            {"SIGN", &form.Signature},
                                                            {"CAL.B", &form.Calibration}};
   for (const auto& [label, field] : rows) console_.Out(std::string(label) + "\t" + field->Text());
-  done_ = "identified the programmer and the ATmega8";
+  PrintSignature();
   return Outcome::Success();
 }
 
@@ -176,7 +196,8 @@ Outcome Session::ReadFlash() {
 Outcome Session::WriteFlash() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteFlash1, steps::kFlashVerify);
+  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteFlash1, steps::kFlashVerify,
+                                           "the flash was written completely");
       !written.Succeeded()) {
     return written;
   }
@@ -234,8 +255,15 @@ Outcome Session::ReadFuses() {
   if (Outcome read = Step(form1_.form.SecurityAndConfigurationBits1); !read.Succeeded()) {
     return read;
   }
-  PrintConfiguration();
   done_ = "read " + ConfigurationBytes();
+  if (request_.json) {
+    JsonReport report("read-fuses", request_.port.value_or(""));
+    report.AddDevicePanel(form1_.form);
+    report.AddConfiguration(ConfigurationShown(form1_.fuseOptions()));
+    console_.Out(report.Text());
+    return Outcome::Success();
+  }
+  PrintConfiguration();
   return Outcome::Success();
 }
 
@@ -249,13 +277,19 @@ Outcome Session::WriteFuses() {
     return read;
   }
   verb_ = "fuse write";
+  if (request.lock) {
+    const Outcome kept = CheckLockBitsKept(*request.lock, form1_.fuseOptions().ComposeLockByte());
+    if (!kept.Succeeded()) return kept;
+  }
   ShowRequestedFuses(request);
   // The bytes are the user's own: the questions before the write are answered by them.
   ConfirmConfigurationWrite();
   const std::string writing = ConfigurationBytes();
   const Outcome written = Step(form1_.form.WriteConfigurationBits1);
-  // The controls now show what the chip read back.
-  if (written.Succeeded() || written.kind == OutcomeKind::kMismatch) PrintConfiguration();
+  // The controls now show what the chip read back; quiet, the summary says it.
+  if ((written.Succeeded() || written.kind == OutcomeKind::kMismatch) && !console_.Quiet()) {
+    PrintConfiguration();
+  }
   if (!written.Succeeded()) return written;
   done_ = "wrote and read back " + writing;
   return Outcome::Success();
@@ -282,8 +316,13 @@ Outcome Session::ReadEeprom() {
   if (Outcome writable = CheckOutputFile(); !writable.Succeeded()) return writable;
   if (Outcome read = Step(form1_.form.ReadEeprom1); !read.Succeeded()) return read;
   done_ = "read " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
-  // A whole read copies its listing into the log, which is on stdout already.
-  if (!request_.output) return Outcome::Success();
+  if (!request_.output) {
+    // A whole read copies its listing into the log, which is on stdout unless quiet.
+    if (console_.Quiet()) {
+      for (const std::string& line : form1_.form.TForm6.ListBox1.Lines()) console_.Out(line);
+    }
+    return Outcome::Success();
+  }
   return SaveOutput(form1_.form.SaveEepromRead1);
 }
 
@@ -294,7 +333,16 @@ Outcome Session::ReadSerialEeprom() {
   if (Outcome read = Step(form1_.form.ReadAll1); !read.Succeeded()) return read;
   const SerialEepromBuffer& bytes = form1_.serialEepromBuffer;
   done_ = "read " + Bytes(bytes.size()) + " of the " + form1_.form.cbChip.Text();
-  if (!request_.output) return Outcome::Success();
+  if (const auto hint = RepeatedContentsHint(bytes, form1_.form.cbChip.ItemIndex())) {
+    console_.Err(*hint);
+  }
+  if (!request_.output) {
+    // The log lists what was read; quiet, the listing alone.
+    if (console_.Quiet()) {
+      for (const std::string& line : SerialEepromListing(bytes)) console_.Out(line);
+    }
+    return Outcome::Success();
+  }
   return SaveOutput(form1_.form.SaveAsFile1);
 }
 
@@ -302,7 +350,9 @@ Outcome Session::ReadSerialEeprom() {
 Outcome Session::WriteEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadEepromImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = WriteAndVerifyStep(form1_.form.BitBtn1, steps::kEepromVerify);
+  if (Outcome written =
+          WriteAndVerifyStep(form1_.form.BitBtn1, steps::kEepromVerify,
+                             "the file's bytes were written to the EEPROM completely");
       !written.Succeeded()) {
     return written;
   }
@@ -332,20 +382,33 @@ Outcome Session::ReadAll() {
     return read;
   }
   const MainWindowModel& form = form1_.form;
-  console_.Out("SIGN\t" + form.Signature.Text());
-  console_.Out("CAL.B\t" + form.Calibration.Text());
-  PrintConfiguration();
+  const Atmega8Configuration configuration = ConfigurationShown(form1_.fuseOptions());
+  if (const auto warning = LockWarning(configuration)) console_.Err(*warning);
+  if (!request_.json) {
+    console_.Out("SIGN\t" + form.Signature.Text());
+    console_.Out("CAL.B\t" + form.Calibration.Text());
+    PrintSignature();
+    PrintConfiguration();
+  }
   done_ = "read " + ConfigurationBytes() + ", " + Bytes(form1_.flashReadBytes.size()) +
           " of flash and " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
+  JsonReport report("read-all", request_.port.value_or(""));
   if (request_.flash_out) {
     if (Outcome saved = SaveRead(form.SaveFlashRead1, *request_.flash_out); !saved.Succeeded()) {
       return saved;
     }
+    report.AddSavedFile("flash", *request_.flash_out);
   }
   if (request_.eeprom_out) {
     if (Outcome saved = SaveRead(form.SaveEepromRead1, *request_.eeprom_out); !saved.Succeeded()) {
       return saved;
     }
+    report.AddSavedFile("eeprom", *request_.eeprom_out);
+  }
+  if (request_.json) {
+    report.AddDevicePanel(form);
+    report.AddConfiguration(configuration);
+    console_.Out(report.Text());
   }
   return Outcome::Success();
 }
@@ -393,14 +456,24 @@ Outcome Session::WriteAll() {
   if (writeFuses) ShowRequestedFuses(fuses);
   const std::string configuration = ConfigurationBytes();
   dialogs_.OfferOpenFile(request_.file);
-  if (request_.eeprom_file) dialogs_.OfferOpenFile(*request_.eeprom_file);
-  dialogs_.QueueAnswer(Buttons::kYesNo, writeFuses ? Answer::kYes : Answer::kNo);
-  if (writeFuses) ConfirmConfigurationWrite();
+  // Without an EEPROM file the sequence ends at its file choice, before "Program Fuse Bits ?".
+  if (request_.eeprom_file) {
+    dialogs_.OfferOpenFile(*request_.eeprom_file);
+    dialogs_.QueueAnswer(Buttons::kYesNo, writeFuses ? Answer::kYes : Answer::kNo);
+    if (writeFuses) ConfirmConfigurationWrite();
+  }
 
-  const Outcome written = Step(form1_.form.WriteAll1);
+  Outcome written = Step(form1_.form.WriteAll1);
+  if (written.kind == OutcomeKind::kInterrupted && written.step == steps::kFlashVerify) {
+    TellWrittenBeforeVerify(written, "the flash was written completely");
+  } else if (written.kind == OutcomeKind::kInterrupted && written.step == steps::kEepromVerify) {
+    TellWrittenBeforeVerify(written,
+                            "the flash and the EEPROM file's bytes were written completely");
+  }
   // The controls show what the configuration write read back.
-  if (writeFuses && (written.Succeeded() || (written.step == steps::kConfigurationWrite &&
-                                             written.kind == OutcomeKind::kMismatch))) {
+  if (writeFuses && !console_.Quiet() &&
+      (written.Succeeded() ||
+       (written.step == steps::kConfigurationWrite && written.kind == OutcomeKind::kMismatch))) {
     PrintConfiguration();
   }
   const std::string flash = Bytes(FlashImageBytes()) + " of flash";
@@ -434,8 +507,14 @@ Outcome Session::LoadEepromImage() {
 Outcome Session::WriteSerialEeprom() {
   verb_ = "write";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
-  if (Outcome written = WriteAndVerifyStep(form1_.form.WriteAll1, steps::kVerify);
+  if (Outcome written =
+          WriteAndVerifyStep(form1_.form.WriteAll1, steps::kVerify,
+                             "the " + form1_.form.cbChip.Text() + " was written completely");
       !written.Succeeded()) {
+    if (const auto hint =
+            WrappedWriteHint(written, form1_.FlashImage, form1_.form.cbChip.ItemIndex())) {
+      console_.Err(*hint);
+    }
     return written;
   }
   done_ = "wrote and verified " + ChipBytes();
@@ -462,6 +541,12 @@ void Session::ShowRequestedFuses(const FuseRequest& request) {
   if (request.low) {
     if (const auto warning = ClockWarning(form1_.form.cbCksel, *request.low)) {
       console_.Err(*warning);
+    }
+  }
+  if (request.high && request.force) {
+    if (const auto danger = HighFuseDanger(*request.high)) {
+      console_.Err("warning: " + *danger +
+                   ", written because of --force: this programmer will no longer reach the chip");
     }
   }
 }
@@ -523,10 +608,26 @@ Outcome Session::Step(const Action& action) {
   return form1_.LastOutcome();
 }
 
-Outcome Session::WriteAndVerifyStep(const Action& action, std::string_view verifyStep) {
+Outcome Session::WriteAndVerifyStep(const Action& action, std::string_view verifyStep,
+                                    const std::string& done) {
   Outcome written = Step(action);
-  if (!written.Succeeded() && written.step == verifyStep) verb_ = "verify";
+  if (!written.Succeeded() && written.step == verifyStep) {
+    verb_ = "verify";
+    if (written.kind == OutcomeKind::kInterrupted) TellWrittenBeforeVerify(written, done);
+  }
   return written;
+}
+
+void Session::TellWrittenBeforeVerify(Outcome& stopped, const std::string& done) {
+  stopped.detail = stopped.detail.empty() ? done : done + "; " + stopped.detail;
+}
+
+void Session::PrintSignature() {
+  const auto signature = SignatureFromPanelText(form1_.form.Signature.Text());
+  if (!signature) return;
+  const char* chip = ChipNamed(*signature);
+  console_.Out("signature\t" + SignatureText(*signature) + " (" +
+               (chip != nullptr ? std::string(chip) : "a part this program does not know") + ")");
 }
 
 std::size_t Session::FlashImageBytes() const {

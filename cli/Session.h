@@ -42,7 +42,8 @@ class Session {
   Outcome ReadFuses();
   Outcome WriteFuses();
 
-  // Prints the fuse and lock bytes the controls show and what they mean.
+  // Prints the fuse and lock bytes the controls show and what they mean, in the window's words
+  // and the datasheet's.
   void PrintConfiguration();
   // "low fuse 0xE1, high fuse 0xD9, lock 0xFF" as the controls stand.
   std::string ConfigurationBytes();
@@ -75,8 +76,14 @@ class Session {
   // Runs a menu item as a click would and returns how its command ended.
   Outcome Step(const Action& action);
   // Step for a write that verifies what it wrote: a failure in the step named `verifyStep` is
-  // summed up as a failed verify.
-  Outcome WriteAndVerifyStep(const Action& action, std::string_view verifyStep);
+  // summed up as a failed verify; a stop there says what was `done` before it ("the flash was
+  // written completely").
+  Outcome WriteAndVerifyStep(const Action& action, std::string_view verifyStep,
+                             const std::string& done);
+  // A write stopped in its verify: its detail starts with what was `done` before the verify.
+  static void TellWrittenBeforeVerify(Outcome& stopped, const std::string& done);
+  // "signature	1E 93 07 (ATmega8)": the device panel's signature in datasheet order.
+  void PrintSignature();
   // The bytes of the flash image that a write or verify handles.
   std::size_t FlashImageBytes() const;
   // "the 24C02's 256 bytes".

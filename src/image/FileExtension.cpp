@@ -14,7 +14,7 @@ std::string LowerExtension(const std::filesystem::path& path) {
 
 bool HasHexExtension(const std::filesystem::path& path) {
   const std::string extension = LowerExtension(path);
-  return extension == ".hex" || extension == ".ihex" || extension == ".ihx" || extension == ".eep";
+  return std::find(kHexExtensions.begin(), kHexExtensions.end(), extension) != kHexExtensions.end();
 }
 
 bool HasBinExtension(const std::filesystem::path& path) {

@@ -1,15 +1,20 @@
 #pragma once
 // What a file's name says about its format: the extension, compared without regard to case.
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace orovorirur {
 
 // ".hex" for "Program.HEX"; empty when the name has none.
 std::string LowerExtension(const std::filesystem::path& path);
 
-// Named as an Intel HEX file: .hex, .eep (avr-objcopy's EEPROM files), .ihex or .ihx.
+// The names of Intel HEX files: .eep is what avr-objcopy names EEPROM data.
+inline constexpr std::array<std::string_view, 4> kHexExtensions{".hex", ".eep", ".ihex", ".ihx"};
+
+// Named as an Intel HEX file: one of kHexExtensions, in any case.
 bool HasHexExtension(const std::filesystem::path& path);
 
 // Named as a raw binary file: .bin.

@@ -40,6 +40,19 @@ Signature SignatureFromReply(std::uint8_t first, std::uint8_t second, std::uint8
   return {third, second, first};
 }
 
+std::optional<Signature> SignatureFromPanelText(std::string_view text) {
+  constexpr std::size_t kGroup = 3;  // a blank and two hex digits
+  if (text.size() != kGroup * 3) return std::nullopt;
+  Signature bytes{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string_view group = text.substr(kGroup * i, kGroup);
+    const auto value = HexPairValue(group.substr(1));
+    if (group[0] != ' ' || !value) return std::nullopt;
+    bytes[2 - i] = *value;  // received last byte first
+  }
+  return bytes;
+}
+
 std::string SignatureText(const Signature& signature) {
   return HexByte(signature[0]) + " " + HexByte(signature[1]) + " " + HexByte(signature[2]);
 }

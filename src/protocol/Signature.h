@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace orovorirur {
 
@@ -16,6 +18,10 @@ inline constexpr Signature kAtmega8Signature{0x1E, 0x93, 0x07};
 
 // The signature from the three bytes of the programmer's answer to "s", in the order received.
 Signature SignatureFromReply(std::uint8_t first, std::uint8_t second, std::uint8_t third);
+
+// The signature from the device panel's text (three " %.2X" groups, as received: " 07 93 1E");
+// nothing unless the text is exactly that.
+std::optional<Signature> SignatureFromPanelText(std::string_view text);
 
 // "1E 93 07".
 std::string SignatureText(const Signature& signature);

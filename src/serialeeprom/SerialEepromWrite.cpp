@@ -98,6 +98,7 @@ Outcome SerialEepromOperations::Verify(std::optional<SelectedChip> written) {
     if (*value != c_.FlashImage.ByteAt(address + 1)) {
       c_.Fail(OutcomeKind::kMismatch, at,
               DifferenceDetail(c_.FlashImage.HexAt(address + 1), HexByte(*value)));
+      c_.failure.found = *value;
       return stopped();
     }
     if (address % 32 == 31) progress_.Set(address);

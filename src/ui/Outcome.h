@@ -32,6 +32,8 @@ struct Outcome {
   // What a command that succeeded did, in the words of its summary ("wrote and verified 8192
   // bytes of flash"); empty for a failure.
   std::string done;
+  // A mismatch: the byte the chip holds at `address`, where the operation keeps it.
+  std::optional<std::uint8_t> found;
 
   bool Succeeded() const { return kind == OutcomeKind::kSuccess; }
 
@@ -42,7 +44,7 @@ struct Outcome {
   }
   static Outcome Failure(OutcomeKind kind, std::string detail = {},
                          std::optional<std::uint32_t> address = std::nullopt) {
-    return {kind, address, std::move(detail), {}, {}};
+    return {kind, address, std::move(detail), {}, {}, {}};
   }
 };
 

@@ -2,6 +2,8 @@
 // both transfer paths and read back, and the exit status and words of each way they can fail.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +92,26 @@ TEST_F(CliEeprom, AnErasedChipTakesTheFileAndThenMatchesItThroughout) {
   EXPECT_EQ(verify.err.rfind("verified 19 bytes of EEPROM at the file's addresses in ", 0), 0u)
       << verify.err;
   EXPECT_EQ(StopSimAndRead("eeprom.bin"), FixtureEeprom());
+}
+
+// Ctrl+C once the verify has begun (its own handshake follows the write's): the bytes are all
+// on the chip, and the summary says so beside where the verify stopped.
+TEST_F(CliEeprom, CtrlCInTheVerifySaysTheBytesWereWritten) {
+  const std::vector<std::uint8_t> pattern = ::orovorirur::testing::Pattern(kEepromSize, 3);
+  WriteFile(dir_ / "full.eep", ::orovorirur::testing::IntelHex(pattern, 0));
+  // 2 ms before each reply: the verify of 512 bytes takes seconds.
+  StartSim({"--realtime", "--latency-ms", "2"});
+  auto cli = StartCli({"--port", sim_->DevicePath(), "write-eeprom", Expand("{dir}/full.eep")});
+  ASSERT_TRUE(cli.WaitForOutput("Live_ok\nAvr isp_ok\nAck_ok\nU2_ok\nT_ok\nA_ok\nP_ok\n",
+                                std::chrono::seconds(30)))
+      << cli.Out();
+  ::kill(cli.Pid(), SIGINT);
+  const CliRun run = cli.Finish(std::chrono::seconds(30));
+  EXPECT_EQ(run.status, 130) << Describe(run);
+  EXPECT_TRUE(Has(run.err, "verify stopped at 0x")) << Describe(run);
+  EXPECT_TRUE(Has(run.err, "; the file's bytes were written to the EEPROM completely\n"))
+      << Describe(run);
+  EXPECT_EQ(StopSimAndRead("eeprom.bin"), std::string(pattern.begin(), pattern.end()));
 }
 
 // ---- Failures: exit status and the program's own words on stderr.

@@ -64,6 +64,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "lock bits checked\tBootLock11, Prag Disable, No Protect\n"},
                  {"read low fuse 0x3F, high fuse 0xC9, lock 0xEC in "},
                  Fuses("0x3F", "0xC9", "0xEC")},
+        // BODEN unprogrammed: no brown-out detection, whatever the window's list says.
+        FuseCase{"ReadTellsTheDatasheetsSettingsBesideTheWindows",
+                 Fuses("0x7F", "0xD9", "0xCF"),
+                 {},
+                 {"read-fuses"},
+                 0,
+                 {"brown-out\tBoden 1,8 v\n",
+                  "low fuse bits\tBODLEVEL=0 BODEN=1 SUT1=1 SUT0=1 CKSEL3=1 CKSEL2=1 CKSEL1=1 "
+                  "CKSEL0=1 (0 = programmed)\nhigh fuse bits\tRSTDISBL=1 WDTON=1 SPIEN=0 CKOPT=1 "
+                  "EESAVE=1 BOOTSZ1=0 BOOTSZ0=0 BOOTRST=1\nlock bits\tBLB12=0 BLB11=0 BLB02=1 "
+                  "BLB01=1 LB2=1 LB1=1\n",
+                  "clock source\tExternal Crystal/Ceramic Resonator, 3.0 - 8.0 MHz (CKSEL3..0 = "
+                  "1111)\n",
+                  "start-up time\t16K CK from power-down and power-save, 65 ms more from reset: "
+                  "crystal oscillator, slowly rising power (CKSEL0 = 1, SUT1..0 = 11, Table 5)\n",
+                  "brown-out detection\toff (BODEN unprogrammed; BODLEVEL programmed would choose "
+                  "4.0 V)\n",
+                  "boot section\t1024 words from word 0xC00 (BOOTSZ1..0 = 00); reset vector at "
+                  "0x000 (BOOTRST unprogrammed)\n",
+                  "BLB12..11\tmode 3: SPM is not allowed to write to the boot loader section, and "
+                  "LPM executing from the application section is not allowed to read from it\n"},
+                 {},
+                 Fuses("0x7F", "0xD9", "0xCF")},
         FuseCase{"WritingTheHighFuseKeepsTheOthers",
                  Fuses("0xA4", "0xC9", "0xFF"),
                  {},
@@ -119,8 +142,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {"write-fuses", "--high", "0x59", "--force"},
                  0,
                  {"fuse bits checked\tRSTDIS, SPIEN, BOOTSZ1, BOOTSZ0\n"},
-                 {},
+                 {"warning: --high 0x59 programs RSTDIS (bit 7 = 0): the reset pin becomes an I/O "
+                  "pin, written because of --force"},
                  Fuses("0xE1", "0x59", "0xFF")},
+        // The chip is read first; quiet, nothing of it reaches stdout.
+        FuseCase{"ClearingAProgrammedLockBitRefused",
+                 Fuses("0xE1", "0xD9", "0xFC"),
+                 {},
+                 {"--quiet", "write-fuses", "--low", "0xE4", "--lock", "0xFE"},
+                 2,
+                 {},
+                 {"--lock 0xFE would clear the programmed lock bits LB2 (the chip holds 0xFC): "
+                  "only a chip erase clears lock bits"},
+                 Fuses("0xE1", "0xD9", "0xFC")},
+        FuseCase{"ProgrammingMoreLockBitsIsWritten",
+                 Fuses("0xE1", "0xD9", "0xFE"),
+                 {},
+                 {"write-fuses", "--lock", "0xEC"},
+                 0,
+                 {"lock bits\tBLB12=1 BLB11=0 BLB02=1 BLB01=1 LB2=0 LB1=0\n"},
+                 {},
+                 Fuses("0xE1", "0xD9", "0xEC")},
+        FuseCase{"WriteFusesWithoutAValueWritesNothing",
+                 kFactoryFuses,
+                 {},
+                 {"write-fuses", "--force"},
+                 2,
+                 {},
+                 {"write-fuses needs --low, --high or --lock"},
+                 kFactoryFuses},
         FuseCase{"LockTopBitsRefused",
                  kFactoryFuses,
                  {},

@@ -52,6 +52,7 @@ TEST_F(CliSerialEeprom, WritesARawFileAndReadsItBackBothWays) {
   ASSERT_EQ(raw.status, 0) << Describe(raw);
   EXPECT_EQ(FileContents(dir_ / "back.bin"), chip);
   EXPECT_EQ(raw.err.rfind("read 256 bytes of the 24C02 and saved them to ", 0), 0u) << raw.err;
+  EXPECT_FALSE(Has(raw.err, "repeat")) << "no smaller chip to suggest";
   // The log on stdout lists the chip, 16 bytes a line.
   EXPECT_NE(raw.out.find("\n 00F0: FF FF"), std::string::npos) << raw.out;
 
@@ -143,6 +144,25 @@ TEST_F(CliSerialEeprom, AFileLargerThanTheChipIsNotWritten) {
             std::string::npos)
       << Describe(run);
   EXPECT_EQ(StopSimAndRead("24cxx.bin"), std::string(128, '\xFF'));
+}
+
+// A 24C02 in the socket with the 24C16 chosen: its addresses wrap every 256 bytes, so the write
+// leaves its last 256 bytes on the chip and a read repeats them.
+TEST_F(CliSerialEeprom, ASmallerChipThanTheOneChosenIsPointedOut) {
+  const std::string file = Pattern(2048, 9);
+  WriteFile(dir_ / "image.bin", file);
+  StartSim("02");
+  const CliRun write = Cli({"--chip", "24C16", "write", Path("image.bin")});
+  EXPECT_EQ(write.status, 5) << Describe(write);
+  EXPECT_TRUE(Has(write.err,
+                  "the verify failed at 0x0000 after writing 2048 bytes, more than a smaller chip "
+                  "holds: is the chip a 24C02?\n"))
+      << Describe(write);
+  const CliRun read = Cli({"--chip", "24C16", "read", "-o", Path("back.bin")});
+  EXPECT_EQ(read.status, 0) << Describe(read);
+  EXPECT_TRUE(Has(read.err, "the contents repeat every 256 bytes: is the chip a 24C02?\n"))
+      << Describe(read);
+  EXPECT_EQ(StopSimAndRead("24cxx.bin"), file.substr(1792));
 }
 
 TEST_F(CliSerialEeprom, ASilentProgrammerFailsTheReadWithItsMessage) {

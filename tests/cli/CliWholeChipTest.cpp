@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {"write-all", "{hex}", "{eep}", "--low", "0xE4"},
                  2,
-                 {"--low requires --high"}},
+                 {"write-all writes --low, --high and --lock together: all three are needed "
+                  "(--high and --lock missing)"}},
                 true},
         EndCase{{"FuseBytesWithoutEepromFile",
                  {},

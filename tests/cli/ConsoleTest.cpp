@@ -27,9 +27,12 @@ TEST(ConsoleDialogs, FileDialogsReturnTheOfferedFileOnce) {
   dialogs.OfferOpenFile("in.hex");
   dialogs.OfferSaveFile("out.bin");
   EXPECT_EQ(dialogs.OpenFile("", 2, ""), (ChosenFile{"in.hex", 2}));
-  EXPECT_EQ(dialogs.OpenFile("", 1, ""), std::nullopt);
   EXPECT_EQ(dialogs.SaveFile("", 1), (ChosenFile{"out.bin", 0}));
   EXPECT_EQ(dialogs.SaveFile("", 1), std::nullopt);
+  EXPECT_EQ(dialogs.OpenFile("", 1, ""), std::nullopt);
+  dialogs.ReportUnused();
+  EXPECT_TRUE(dialogs.Faults().empty());
+  EXPECT_EQ(s.err.str(), "");
 }
 
 struct AnswerCase {
@@ -72,6 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"TypedNothing", false, "\n", Buttons::kYesNo, Answer::kNo, "[Yes/No] (y/N) "},
         AnswerCase{"EndOfInput", false, "", Buttons::kYesNo, Answer::kNo, "[Yes/No] (y/N) \n"}));
 
+TEST(ConsoleDialogs, AQuietRunShowsOnlyTheQuestionsAPersonAnswers) {
+  std::ostringstream out, err;
+  Console console(out, err, false, false, /*quiet=*/true);
+  std::istringstream typed("y\n");
+  ConsoleDialogs asking(console, Answerer(false, &typed));
+  asking.ShowMessage("Write All ok!");
+  EXPECT_EQ(asking.Ask("Are You Sure Erasing ?", Buttons::kYesNo), Answer::kYes);
+  EXPECT_EQ(err.str(), "Are You Sure Erasing ?\n[Yes/No] (y/N) ");
+  ConsoleDialogs policy(console, Answerer(true, nullptr));
+  EXPECT_EQ(policy.Ask("Are You Sure Erasing ?", Buttons::kYesNo), Answer::kYes);
+  EXPECT_EQ(err.str(), "Are You Sure Erasing ?\n[Yes/No] (y/N) ");
+}
+
 // The progress window shown, advanced and closed, as a transfer does.
 void Transfer(Window& window, Gauge& gauge) {
   window.SetCaption("Read Falsh");
@@ -81,16 +97,55 @@ void Transfer(Window& window, Gauge& gauge) {
   window.Close();
 }
 
-TEST(ProgressBar, RedrawsOneLineOnATerminalAndEndsIt) {
+TEST(ProgressBar, RedrawsOneLineOnATerminalInTheCommandLinesWordsAndEndsIt) {
   Streams s(/*errIsTerminal=*/true);
   Window window("TForm3", "");
   Gauge gauge("Gauge1");
   ProgressBar bar(window, gauge, s.console);
   Transfer(window, gauge);
-  EXPECT_EQ(s.err.str(), "\r" + ProgressBar::Line("Read Falsh", 0) + "\x1b[K" + "\r" +
-                             ProgressBar::Line("Read Falsh", 50) + "\x1b[K\n");
-  EXPECT_EQ(ProgressBar::Line("Read Falsh", 50),
-            "Read Falsh [####################....................]  50%");
+  EXPECT_EQ(s.err.str(),
+            "\rreading flash [........................................]   0%\x1b[K"
+            "\rreading flash [####################....................]  50%\x1b[K\n");
+}
+
+// A write that goes on to its verify in the same window: the write's line stays at 100 %, the
+// verify gets a line of its own.
+TEST(ProgressBar, EachStageKeepsItsOwnLine) {
+  Streams s(/*errIsTerminal=*/true);
+  Window window("TForm3", "");
+  Gauge gauge("Gauge1");
+  ProgressBar bar(window, gauge, s.console);
+  window.SetCaption("Write Falsh");
+  gauge.SetMaxValue(2);
+  window.Show();
+  gauge.SetProgress(2);
+  window.SetCaption("Verify Falsh");
+  gauge.SetProgress(0);
+  window.Close();
+  const std::string err = s.err.str();
+  EXPECT_NE(err.find("writing flash [########################################] 100%\x1b[K\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("\rverifying flash [........................................]   0%\x1b[K\n"),
+            std::string::npos)
+      << err;
+}
+
+TEST(ProgressBar, CaptionsAreToldInTheCommandLinesWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Read Falsh", "reading flash"},
+      {"Write Falsh", "writing flash"},
+      {"Verify Falsh", "verifying flash"},
+      {"Read Eeprom", "reading EEPROM"},
+      {"Write Eeprom", "writing EEPROM"},
+      {"Verify Eeprom", "verifying EEPROM"},
+      {"Read: 24C02 Eeprom", "reading the 24C02"},
+      {"Write:24C16 Eeprom", "writing the 24C16"},
+      {"Verifu Eeprom:24C04", "verifying the 24C04"},
+      {"Something else", "Something else"},
+      {"Read:  Eeprom", "Read:  Eeprom"},
+  };
+  for (const auto& [caption, words] : cases) EXPECT_EQ(ProgressBar::Words(caption), words);
 }
 
 TEST(ProgressBar, StaysSilentWhenStderrIsNoTerminal) {
@@ -104,9 +159,9 @@ TEST(ProgressBar, StaysSilentWhenStderrIsNoTerminal) {
 
 TEST(ProgressBar, LineEndsBeforeAMessage) {
   Streams s(/*errIsTerminal=*/true);
-  s.console.DrawProgress("Verify Falsh");
+  s.console.DrawProgress("verifying flash");
   s.console.Err("Avr Zovi Flash Verify Error");
-  EXPECT_EQ(s.err.str(), "\rVerify Falsh\x1b[K\nAvr Zovi Flash Verify Error\n");
+  EXPECT_EQ(s.err.str(), "\rverifying flash\x1b[K\nAvr Zovi Flash Verify Error\n");
 }
 
 }  // namespace
