@@ -65,7 +65,7 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
   // Options of the program may also follow the command.
   app.fallthrough();
 
-  app.add_option("--port", request.port, "The programmer's serial device, e.g. /dev/ttyUSB0")
+  app.add_option("--port", request.port, "The programmer's serial port, e.g. /dev/ttyUSB0 or COM4")
       ->type_name("PATH")
       ->required();
   const std::vector<std::string> chips(kChipItems.begin(), kChipItems.end());

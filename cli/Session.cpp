@@ -1,7 +1,5 @@
 #include "cli/Session.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -11,9 +9,11 @@
 
 #include "chipops/ChipContext.h"
 #include "chipops/SaveChipRead.h"
+#include "cli/FileAccess.h"
 #include "cli/FuseReport.h"
 #include "cli/ImageFileCheck.h"
 #include "cli/Summary.h"
+#include "cli/Terminal.h"
 #include "image/FileExtension.h"
 #include "image/HexText.h"
 #include "image/SaveFileAs.h"
@@ -494,18 +494,18 @@ Outcome Session::CheckOutputFile(const std::optional<std::string>& output) const
   std::error_code error;
   if (fs::exists(path, error)) {
     // Without --yes or a person to ask, the question after the read would be answered No.
-    const bool would_ask = !request_.yes && !(request_.interactive && ::isatty(STDIN_FILENO));
+    const bool would_ask = !request_.yes && !(request_.interactive && StdinIsTerminal());
     if (would_ask) {
       return Outcome::Failure(OutcomeKind::kRefused, *output + " exists and would not be replaced");
     }
-    if (::access(path.c_str(), W_OK) == 0) return Outcome::Success();
+    if (CanReplaceFile(path)) return Outcome::Success();
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, error)) {
     return Outcome::Failure(OutcomeKind::kFile,
                             "cannot save to " + *output + ": no folder " + folder.string());
   }
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+  if (!CanCreateFilesIn(folder)) {
     return Outcome::Failure(OutcomeKind::kFile, "cannot save to " + *output + ": the folder " +
                                                     folder.string() + " is not writable");
   }

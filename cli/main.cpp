@@ -1,25 +1,30 @@
 // orovorirur-cli: the programmer's operations from a terminal, a script or CI.
-#include <unistd.h>
-
 #include <exception>
 #include <iostream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/Interrupts.h"
 #include "cli/Session.h"
+#include "cli/Terminal.h"
 
 int main(int argc, char** argv) {
   using namespace orovorirur::cli;
-  Console console(std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
-  const auto parsed = ParseCommandLine(argc, argv, std::cout, std::cerr);
+  const ConsoleSetup console_setup;
+  Console console(std::cout, std::cerr, StderrIsTerminal());
+  const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const auto parsed =
+      ParseCommandLine(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
   if (const auto* early = std::get_if<EarlyExit>(&parsed)) return ToStatus(early->code);
   const Request& request = std::get<Request>(parsed);
 
   // Only a person at a terminal can answer; a script must never be left waiting.
-  const bool prompt = request.interactive && !request.yes && ::isatty(STDIN_FILENO) == 1;
+  const bool prompt = request.interactive && !request.yes && StdinIsTerminal();
   if (request.interactive && !prompt && !request.yes) {
     console.Err("orovorirur-cli: stdin is not a terminal: questions are answered No");
   }

@@ -1,16 +1,16 @@
 #pragma once
-// FillPortList: the serial devices present on this machine.
+// FillPortList: the serial ports to offer on this machine.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace orovorirur {
 
-// Appends the stable /dev/serial/by-id names, then /dev/ttyUSB*, /dev/ttyACM* and the /dev/ttyS*
-// that have a real UART, each group in natural order. `root` is "/" except in tests. When /dev
-// cannot be read the list is left unchanged.
-void FillPortList(std::vector<std::string>& list, const std::filesystem::path& root = "/");
+// POSIX: appends the stable /dev/serial/by-id names, then /dev/ttyUSB*, /dev/ttyACM* and the
+// /dev/ttyS* that have a real UART, each group in natural order; leaves the list unchanged when
+// /dev cannot be read. Windows: when the system's port enumeration works, appends "COM1" to
+// "COM12", then the other ports the system has (COM13, ...); else leaves the list unchanged.
+void FillPortList(std::vector<std::string>& list);
 
 // True for the names of USB serial devices (the initial port choice prefers them).
 bool IsUsbSerialName(const std::string& name);

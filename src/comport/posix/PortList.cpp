@@ -1,4 +1,4 @@
-#include "comport/PortList.h"
+#include "comport/posix/DevicePorts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,6 +51,10 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 bool IsUsbSerialName(const std::string& name) {
   return name.find("/dev/serial/by-id/") == 0 || name.find("/dev/ttyUSB") == 0 ||
          name.find("/dev/ttyACM") == 0;
+}
+
+void FillPortList(std::vector<std::string>& list) {
+  FillPortList(list, "/");
 }
 
 void FillPortList(std::vector<std::string>& list, const fs::path& root) {
