@@ -62,6 +62,8 @@ std::variant<Request, EarlyExit> ParseCommandLine(int argc, const char* const* a
   app.set_version_flag("--version", OROVORIRUR_VERSION);
   app.footer(ExitCodesFooter());
   app.require_subcommand(1, 1);
+  // Paths may start with "/" (a POSIX path, or one under wine): no "/option" forms on Windows.
+  app.allow_windows_style_options(false);
   // Options of the program may also follow the command.
   app.fallthrough();
 

@@ -17,6 +17,7 @@
 #include "image/FileExtension.h"
 #include "image/HexText.h"
 #include "image/SaveFileAs.h"
+#include "image/Utf8Path.h"
 #include "serialeeprom/SerialEepromSize.h"
 #include "ui/OutcomeSteps.h"
 
@@ -297,7 +298,7 @@ Outcome Session::ReadSerialEeprom() {
     // as it does for the flash and EEPROM reads.
     const auto path = ChooseFileToSave(dialogs_, kSaveFileFilter);
     if (!path) return SaveNotChosen();
-    if (const std::error_code error = SaveReadBytes(*path, bytes)) {
+    if (const std::error_code error = SaveReadBytes(PathFromUtf8(*path), bytes)) {
       return SaveFailed(dialogs_, *path, error);
     }
   } else if (Outcome saved = Step(form1_.form.SaveAsFile1); !saved.Succeeded()) {
@@ -490,7 +491,7 @@ Outcome Session::CheckOutputFile() const {
 Outcome Session::CheckOutputFile(const std::optional<std::string>& output) const {
   if (!output) return Outcome::Success();
   namespace fs = std::filesystem;
-  const fs::path path = *output;
+  const fs::path path = PathFromUtf8(*output);
   std::error_code error;
   if (fs::exists(path, error)) {
     // Without --yes or a person to ask, the question after the read would be answered No.
@@ -503,11 +504,11 @@ Outcome Session::CheckOutputFile(const std::optional<std::string>& output) const
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, error)) {
     return Outcome::Failure(OutcomeKind::kFile,
-                            "cannot save to " + *output + ": no folder " + folder.string());
+                            "cannot save to " + *output + ": no folder " + Utf8FromPath(folder));
   }
   if (!CanCreateFilesIn(folder)) {
     return Outcome::Failure(OutcomeKind::kFile, "cannot save to " + *output + ": the folder " +
-                                                    folder.string() + " is not writable");
+                                                    Utf8FromPath(folder) + " is not writable");
   }
   return Outcome::Success();
 }

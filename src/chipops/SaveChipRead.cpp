@@ -6,6 +6,7 @@
 #include "image/IntelHexWriter.h"
 #include "image/ReplaceFile.h"
 #include "image/SaveFileAs.h"
+#include "image/Utf8Path.h"
 
 namespace orovorirur {
 
@@ -25,7 +26,7 @@ Outcome SaveChipReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes,
   }
   const auto path = ChooseFileToSave(dialogs, kind.filter);
   if (!path) return SaveNotChosen();
-  if (const std::error_code error = SaveReadBytes(*path, bytes)) {
+  if (const std::error_code error = SaveReadBytes(PathFromUtf8(*path), bytes)) {
     return SaveFailed(dialogs, *path, error);
   }
   return Outcome::Success();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "image/ReplaceFile.h"
+#include "image/Utf8Path.h"
 #include "ui/Messages.h"
 
 namespace orovorirur {
@@ -11,7 +12,7 @@ std::optional<std::string> ChooseFileToSave(Dialogs& dialogs, const std::string&
   auto path = dialogs.SaveFile(filter, 1);
   if (!path) return std::nullopt;
   std::error_code ignored;
-  if (std::filesystem::exists(*path, ignored) &&
+  if (std::filesystem::exists(PathFromUtf8(*path), ignored) &&
       dialogs.Ask(msg::kAskReplaceFile, Buttons::kYesNo) != Answer::kYes) {
     return std::nullopt;
   }
@@ -21,7 +22,7 @@ std::optional<std::string> ChooseFileToSave(Dialogs& dialogs, const std::string&
 Outcome SaveFileAs(Dialogs& dialogs, const SerialEepromBuffer& buffer) {
   const auto path = ChooseFileToSave(dialogs, kSaveFileFilter);
   if (!path) return SaveNotChosen();
-  if (const std::error_code error = WriteFileReplacing(*path, buffer)) {
+  if (const std::error_code error = WriteFileReplacing(PathFromUtf8(*path), buffer)) {
     return SaveFailed(dialogs, *path, error);
   }
   return Outcome::Success();

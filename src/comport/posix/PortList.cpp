@@ -49,8 +49,7 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 }  // namespace
 
 bool IsUsbSerialName(const std::string& name) {
-  return name.find("/dev/serial/by-id/") == 0 || name.find("/dev/ttyUSB") == 0 ||
-         name.find("/dev/ttyACM") == 0;
+  return IsUsbDevicePath(name);
 }
 
 void FillPortList(std::vector<std::string>& list) {
