@@ -32,7 +32,7 @@ std::string AsText(const SerialEepromBuffer& buffer) {
   return {buffer.begin(), buffer.end()};
 }
 
-class SaveFileAsTest : public ::testing::Test {
+class SaveFileAsPosixTest : public ::testing::Test {
  protected:
   void Save(const std::filesystem::path& file, const SerialEepromBuffer& buffer) {
     dialogs.saveFiles.push_back(file.string());
@@ -43,7 +43,7 @@ class SaveFileAsTest : public ::testing::Test {
   TestFolder folder;
 };
 
-TEST_F(SaveFileAsTest, AReplacedFileKeepsItsPermissions) {
+TEST_F(SaveFileAsPosixTest, AReplacedFileKeepsItsPermissions) {
   const auto file = folder.Write("chip.bin", "old");
   std::filesystem::permissions(file, std::filesystem::perms(0640));
   dialogs.answers.push_back(Answer::kYes);
@@ -53,7 +53,7 @@ TEST_F(SaveFileAsTest, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
 }
 
-TEST_F(SaveFileAsTest, ALinkIsFollowedToTheFileItNames) {
+TEST_F(SaveFileAsPosixTest, ALinkIsFollowedToTheFileItNames) {
   const auto file = folder.Write("chip.bin", "old");
   const auto link = folder / "link.bin";
   std::filesystem::create_symlink(file, link);
