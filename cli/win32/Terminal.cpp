@@ -1,7 +1,8 @@
 #include "cli/Terminal.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include "os/win32/WinText.h"
 

@@ -1,6 +1,7 @@
 #include "comport/PortList.h"
 
 #include <windows.h>
+// After windows.h, which it builds on.
 #include <winspool.h>
 
 #include <algorithm>

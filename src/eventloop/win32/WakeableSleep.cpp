@@ -1,7 +1,8 @@
 #include "eventloop/WakeableSleep.h"
 
-#include <timeapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <timeapi.h>
 
 #include <algorithm>
 
