@@ -40,7 +40,7 @@ class CountingTransport final : public Transport {
   void SetReaderActive(bool active) override { inner_->SetReaderActive(active); }
   std::uint32_t InBufSize() const override { return inner_->InBufSize(); }
   void SetInBufSize(std::uint32_t size) override { inner_->SetInBufSize(size); }
-  int LastOpenErrno() const override { return inner_->LastOpenErrno(); }
+  int LastOpenErrorCode() const override { return inner_->LastOpenErrorCode(); }
   std::string LastOpenError() const override { return inner_->LastOpenError(); }
 
   std::uint64_t sent = 0;

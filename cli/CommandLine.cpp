@@ -178,11 +178,13 @@ CommandLineApp::CommandLineApp()
   app.set_version_flag("--version", VersionLine("orovorirur-cli"));
   app.footer(ExitCodesFooter());
   app.require_subcommand(1, 1);
+  // Paths may start with "/" (a POSIX path, or one under wine): no "/option" forms on Windows.
+  app.allow_windows_style_options(false);
   // Options of the program may also follow the command.
   app.fallthrough();
 
   app.add_option("--port", request.port,
-                 std::string("The programmer's serial device, e.g. /dev/ttyUSB0; else $") +
+                 std::string("The programmer's serial port, e.g. /dev/ttyUSB0 or COM4; else $") +
                      kPortVariable + ", else the only USB serial device (see ports)")
       ->type_name("PATH");
   const std::vector<std::string> chips(kChipItems.begin(), kChipItems.end());

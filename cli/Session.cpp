@@ -1,7 +1,5 @@
 #include "cli/Session.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -12,14 +10,17 @@
 #include "chipops/ChipContext.h"
 #include "chipops/ConfigDescription.h"
 #include "chipops/SaveChipRead.h"
+#include "cli/FileAccess.h"
 #include "cli/FuseReport.h"
 #include "cli/ImageFileCheck.h"
 #include "cli/JsonReport.h"
 #include "cli/SerialEepromHints.h"
 #include "cli/Summary.h"
+#include "cli/Terminal.h"
 #include "image/FileExtension.h"
 #include "image/HexText.h"
 #include "image/SaveFileAs.h"
+#include "image/Utf8Path.h"
 #include "protocol/Signature.h"
 #include "serialeeprom/SerialEepromSize.h"
 #include "ui/OutcomeSteps.h"
@@ -576,24 +577,24 @@ Outcome Session::CheckOutputFile() const {
 Outcome Session::CheckOutputFile(const std::optional<std::string>& output) const {
   if (!output) return Outcome::Success();
   namespace fs = std::filesystem;
-  const fs::path path = *output;
+  const fs::path path = PathFromUtf8(*output);
   std::error_code error;
   if (fs::exists(path, error)) {
     // Without --yes or a person to ask, the question after the read would be answered No.
-    const bool would_ask = !request_.yes && !(request_.interactive && ::isatty(STDIN_FILENO));
+    const bool would_ask = !request_.yes && !(request_.interactive && StdinIsTerminal());
     if (would_ask) {
       return Outcome::Failure(OutcomeKind::kRefused, *output + " exists and would not be replaced");
     }
-    if (::access(path.c_str(), W_OK) == 0) return Outcome::Success();
+    if (CanReplaceFile(path)) return Outcome::Success();
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, error)) {
     return Outcome::Failure(OutcomeKind::kFile,
-                            "cannot save to " + *output + ": no folder " + folder.string());
+                            "cannot save to " + *output + ": no folder " + Utf8FromPath(folder));
   }
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+  if (!CanCreateFilesIn(folder)) {
     return Outcome::Failure(OutcomeKind::kFile, "cannot save to " + *output + ": the folder " +
-                                                    folder.string() + " is not writable");
+                                                    Utf8FromPath(folder) + " is not writable");
   }
   return Outcome::Success();
 }

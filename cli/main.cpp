@@ -1,26 +1,30 @@
 // orovorirur-cli: the programmer's operations from a terminal, a script or CI.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/Interrupts.h"
 #include "cli/PortChoice.h"
 #include "cli/Session.h"
+#include "cli/Terminal.h"
 #include "comport/UsbSerialDevices.h"
 
 int main(int argc, char** argv) {
   using namespace orovorirur::cli;
-  const auto parsed = ParseCommandLine(argc, argv, std::cout, std::cerr);
+  const ConsoleSetup console_setup;
+  const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const auto parsed =
+      ParseCommandLine(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr);
   if (const auto* early = std::get_if<EarlyExit>(&parsed)) return ToStatus(early->code);
   Request request = std::get<Request>(parsed);
-  Console console(std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1,
-                  request.quiet);
+  Console console(std::cout, std::cerr, StderrIsTerminal(), StdoutIsTerminal(), request.quiet);
 
   const auto found = orovorirur::FindUsbSerialDevices();
   if (!NeedsPort(request.command)) {
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
   request.port = chosen.path;
 
   // Only a person at a terminal can answer; a script must never be left waiting.
-  const bool prompt = request.interactive && !request.yes && ::isatty(STDIN_FILENO) == 1;
+  const bool prompt = request.interactive && !request.yes && StdinIsTerminal();
   if (request.interactive && !prompt && !request.yes) {
     console.Err("orovorirur-cli: stdin is not a terminal: questions are answered No");
   }

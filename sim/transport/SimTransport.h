@@ -41,7 +41,7 @@ class SimTransport final : public Transport {
   void SetReaderActive(bool active) override;
   std::uint32_t InBufSize() const override { return in_buf_size_; }
   void SetInBufSize(std::uint32_t size) override;
-  int LastOpenErrno() const override { return last_open_errno_; }
+  int LastOpenErrorCode() const override { return last_open_errno_; }
   std::string LastOpenError() const override;
 
   ProgrammerModel& Model() { return model_; }

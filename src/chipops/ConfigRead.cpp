@@ -29,10 +29,10 @@ std::uint8_t ConfigReader::Read(Byte which) {
   CommandLink& link = c_.link;
   answered_ = false;
   link.ClearReceived();
-  link.Port().SendText(read.command);
+  const bool sent = link.Send(read.command);
   link.Timer1().SetEnabled(true);
   link.TickCount = 0;
-  while (link.TickCount < kShortReadLimit) {
+  while (sent && link.TickCount < kShortReadLimit) {
     // The reply is the chip's byte and then 0x0D; whatever follows does not matter.
     if (link.ReceivedHex.size() >= 6 && link.ReceivedHex.compare(4, 2, "0D") == 0) {
       c_.form.lbReadData.Add(read.log_line);

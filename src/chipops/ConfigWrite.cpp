@@ -18,7 +18,7 @@ bool ConfigWriter::WaitWriteAck() {
 }
 
 bool ConfigWriter::SendWrite(std::uint8_t op, std::uint8_t value) {
-  c_.link.Port().SendText(isp::WriteConfigCommand(op, value));
+  if (!c_.link.Send(isp::WriteConfigCommand(op, value))) return false;
   c_.link.ReceivedHex.clear();
   return WaitWriteAck();
 }

@@ -132,8 +132,7 @@ bool EepromWriter::WriteEepromBlocks(std::int32_t count) {
     ok = c_.link.SendAndMatchHex(isp::AddressCommand(address), isp::kAckHex) &&
          c_.link.SendAndMatchHex(kBlockLoadEeprom, "");
     if (ok) {
-      c_.link.Port().SendText(data);
-      ok = c_.link.MatchHexPrefix(isp::kAckHex, BlockAckTicks());
+      ok = c_.link.Send(data) && c_.link.MatchHexPrefix(isp::kAckHex, BlockAckTicks());
     }
     if (!ok) {
       c_.FailTransaction(address);

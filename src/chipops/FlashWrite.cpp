@@ -30,13 +30,13 @@ bool FlashWriter::SendAddress(int wordAddress) {
 }
 
 bool FlashWriter::SendByteAndAwaitAck(char command, std::uint8_t value) {
-  c_.link.Port().SendText(isp::Bytes({static_cast<std::uint8_t>(command), value}));
-  return c_.link.MatchHexPrefix(isp::kAckHex);
+  return c_.link.Send(isp::Bytes({static_cast<std::uint8_t>(command), value})) &&
+         c_.link.MatchHexPrefix(isp::kAckHex);
 }
 
 bool FlashWriter::WriteFlashPage(std::uint8_t low, std::uint8_t high) {
-  c_.link.Port().SendText(isp::PageWriteCommand(high, low));
-  return c_.link.SendAndMatchHex("", HexGroup(low) + std::string(isp::kAckHex));
+  return c_.link.Send(isp::PageWriteCommand(high, low)) &&
+         c_.link.SendAndMatchHex("", HexGroup(low) + std::string(isp::kAckHex));
 }
 
 bool FlashWriter::WriteFlashBlocks() {
@@ -58,8 +58,7 @@ bool FlashWriter::WriteFlashBlocks() {
     }
     ok = SendAddress(a) && c_.link.SendAndMatchHex(kBlockLoadFlash, "");
     if (ok) {
-      c_.link.Port().SendText(data);
-      ok = c_.link.MatchHexPrefix(isp::kAckHex);
+      ok = c_.link.Send(data) && c_.link.MatchHexPrefix(isp::kAckHex);
     }
     if (!ok) {
       c_.FailTransaction(static_cast<std::uint32_t>(2 * a));

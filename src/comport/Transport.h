@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "comport/ComProp.h"
+
 namespace orovorirur {
 
 // Received bytes; delivered on the main thread, at a pump point of the event loop.
@@ -21,12 +23,14 @@ class Transport {
   // Stores the name and opens the device when the port is closed.
   virtual void SetPortName(const std::string& name) = 0;
   virtual const std::string& PortName() const = 0;
+  // Opens the device and applies ComProp to it.
   virtual void Open() = 0;
   virtual void Close() = 0;
   virtual bool Connected() const = 0;
 
-  // Writes the bytes as they stand (any byte value); true when the device took them all.
-  virtual bool SendText(std::string_view bytes) = 0;
+  // Writes the bytes as they stand (any byte value); true when the device took them all. A
+  // refused write says why in LastFault().
+  [[nodiscard]] virtual bool SendText(std::string_view bytes) = 0;
   // Asks the driver for 20-byte queues each way.
   virtual bool SetQueueSizes() = 0;
   // Pauses or resumes delivery of received bytes.
@@ -40,9 +44,18 @@ class Transport {
   // arrives.
   virtual bool HungUp() const { return false; }
 
-  // Why the last Open failed: the OS error number (0 when it did not fail) and its text.
-  virtual int LastOpenErrno() const = 0;
+  // What the operating system refused since the port last opened, with its reason ("the port
+  // refused the write: ..."); empty when nothing was. The first refusal is kept.
+  virtual std::string LastFault() const { return {}; }
+
+  // Why the last Open failed: the operating system's error number (errno; GetLastError() on
+  // Windows), 0 when it did not fail, and its text.
+  virtual int LastOpenErrorCode() const = 0;
   virtual std::string LastOpenError() const = 0;
+
+  // Line settings, applied by Open. The program runs 115200 baud, 8 data bits, no parity, one
+  // stop bit; the settings start as the all-zero state until it says so.
+  TComProp ComProp;
 
   ReadPacketEvent OnReadPacket;
   LineChangeEvent OnCTSChangeEvent;

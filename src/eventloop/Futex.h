@@ -1,8 +1,9 @@
 #pragma once
-// Sleeping on a 32-bit atomic word until another thread changes it and wakes the sleepers
-// (Linux futex). Unlike std::atomic::wait it never spins or yields first, and unlike a condition
-// variable it needs no lock around the wake-up: the threads that use it sleep for hundreds of
-// microseconds, and every extra system call or context switch on the way is latency.
+// Sleeping on a 32-bit atomic word until another thread changes it and wakes the sleepers (a
+// futex on Linux, WaitOnAddress on Windows). Unlike std::atomic::wait it never spins or yields
+// first, and unlike a condition variable it needs no lock around the wake-up: the threads that use
+// it sleep for hundreds of microseconds, and every extra system call or context switch on the way
+// is latency.
 
 #include <atomic>
 #include <chrono>

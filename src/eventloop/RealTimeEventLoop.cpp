@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "eventloop/Futex.h"
-
 namespace orovorirur {
 
 RealTimeEventLoop::RealTimeEventLoop() : pending_([] { return Clock::now(); }) {}
@@ -15,9 +13,9 @@ RealTimeEventLoop::~RealTimeEventLoop() {
 void RealTimeEventLoop::ProcessEvents() {
   std::vector<Task> ready;
   for (;;) {
-    // Read before looking at the queue: a post after the look changes it, and the sleep below
-    // then does not start.
-    std::uint32_t seen = posts_.load(std::memory_order_acquire);
+    // Armed before looking at the queue: a post after the look keeps the sleep below from
+    // starting.
+    const std::uint32_t armed = sleep_.Arm();
     std::optional<Clock::time_point> wake;
     {
       std::lock_guard lock(mutex_);
@@ -25,13 +23,7 @@ void RealTimeEventLoop::ProcessEvents() {
       if (ready.empty()) wake = pending_.NextDeadline();
     }
     if (!ready.empty()) break;
-    if (!(seen & kSleeping)) {
-      if (!posts_.compare_exchange_strong(seen, seen | kSleeping, std::memory_order_acq_rel)) {
-        continue;  // something was posted meanwhile
-      }
-      seen |= kSleeping;
-    }
-    FutexWait(posts_, seen, wake);
+    sleep_.Sleep(armed, wake);
   }
   RunAll(ready);
 }
@@ -50,11 +42,7 @@ void RealTimeEventLoop::Post(Task task) {
     std::lock_guard lock(mutex_);
     pending_.Post(std::move(task));
   }
-  std::uint32_t seen = posts_.load(std::memory_order_relaxed);
-  while (!posts_.compare_exchange_weak(seen, (seen + kPosted) & ~kSleeping,
-                                       std::memory_order_acq_rel)) {
-  }
-  if (seen & kSleeping) FutexWakeAll(posts_);
+  sleep_.Wake();
 }
 
 void RealTimeEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {

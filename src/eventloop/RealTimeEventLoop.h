@@ -2,12 +2,11 @@
 // The event loop for programs without a GUI toolkit (CLI, simulator tests, benchmarks):
 // std::thread primitives and the steady clock.
 
-#include <atomic>
-#include <cstdint>
 #include <mutex>
 
 #include "eventloop/EventLoop.h"
 #include "eventloop/PendingEvents.h"
+#include "eventloop/WakeableSleep.h"
 
 namespace orovorirur {
 
@@ -28,12 +27,9 @@ class RealTimeEventLoop final : public EventLoop {
 
   std::mutex mutex_;
   PendingEvents pending_;  // guarded by mutex_
-  // What the main thread sleeps on: every post adds kPosted; bit kSleeping says the main thread
-  // sleeps (or is about to) and has to be woken. A post to a busy main thread costs no system
-  // call, and a wake-up takes no lock.
-  static constexpr std::uint32_t kSleeping = 1;
-  static constexpr std::uint32_t kPosted = 2;
-  std::atomic<std::uint32_t> posts_{0};
+  // What the main thread sleeps on while nothing is due; every post wakes it. A post to a busy
+  // main thread costs no system call, and a wake-up takes no lock.
+  WakeableSleep sleep_;
 };
 
 }  // namespace orovorirur

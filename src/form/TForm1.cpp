@@ -69,10 +69,8 @@ void TForm1::FormCreate() {
   port_->OnCTSChangeEvent = [](bool) {};
   port_->OnDSRChangeEvent = [](bool) {};
   port_->OnRINGChangeEvent = [](bool) {};
-  if (auto* com = dynamic_cast<TComPort*>(port_.get())) {
-    com->ComProp.BaudRate = br115200;
-    com->ComProp.ByteSize = bs8;
-  }
+  port_->ComProp.BaudRate = br115200;
+  port_->ComProp.ByteSize = bs8;
   SelectInitialPort();
   for (const char* chip : kChipItems) form.cbChip.AddItem(chip);
   form.cbChip.SetItemIndex(0);
@@ -194,9 +192,9 @@ Outcome TForm1::RunCommand(std::function<Outcome()> handler) {
 
 void TForm1::ExplainFailure(Outcome& outcome) {
   if (outcome.Succeeded() || outcome.kind == OutcomeKind::kRefused) return;
-  const std::string& went_away = connection_->DeviceWentAway();
-  if (!went_away.empty() && outcome.kind != OutcomeKind::kMismatch) {
-    outcome.detail = outcome.detail.empty() ? went_away : went_away + "; " + outcome.detail;
+  const std::string& trouble = connection_->PortTrouble();
+  if (!trouble.empty() && outcome.kind != OutcomeKind::kMismatch) {
+    outcome.detail = outcome.detail.empty() ? trouble : trouble + "; " + outcome.detail;
   }
   if (!options_.show_failure_details || outcome.detail.empty()) return;
   // Why a file or a port was refused also stays in the log; the other reasons would only repeat

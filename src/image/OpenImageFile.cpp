@@ -5,6 +5,7 @@
 #include "image/FileBytes.h"
 #include "image/FileExtension.h"
 #include "image/ImageView.h"
+#include "image/Utf8Path.h"
 #include "ui/Summary.h"
 
 namespace orovorirur {
@@ -21,9 +22,10 @@ bool ReadsAsRawBytes(const ChosenFile& file) {
 }
 
 ImageFileLoad LoadImageFile(const ChosenFile& chosen, TCH_Hex& image) {
-  const FileBytes file = ReadFileBytes(chosen.path);
+  const std::filesystem::path path = PathFromUtf8(chosen.path);
+  const FileBytes file = ReadFileBytes(path);
   if (file.error) {
-    return {false, Outcome::Failure(OutcomeKind::kFile, CannotOpenText(chosen.path, file.error))};
+    return {false, Outcome::Failure(OutcomeKind::kFile, CannotOpenText(path, file.error))};
   }
   // Intel HEX first: a HEX file named .bin is still read by its records.
   bool raw = false;

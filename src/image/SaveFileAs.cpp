@@ -5,6 +5,7 @@
 #include "image/FileExtension.h"
 #include "image/IntelHexWriter.h"
 #include "image/ReplaceFile.h"
+#include "image/Utf8Path.h"
 #include "ui/FileFilter.h"
 #include "ui/Messages.h"
 #include "ui/Summary.h"
@@ -16,7 +17,7 @@ std::optional<std::string> ChooseFileToSave(Dialogs& dialogs, const std::string&
   if (!chosen) return std::nullopt;
   std::string path = WithFilterExtension(chosen->path, filter, chosen->filterIndex);
   std::error_code ignored;
-  if (std::filesystem::exists(path, ignored) &&
+  if (std::filesystem::exists(PathFromUtf8(path), ignored) &&
       dialogs.Ask(msg::kAskReplaceFile, Buttons::kYesNo) != Answer::kYes) {
     return std::nullopt;
   }
@@ -38,7 +39,7 @@ Outcome SaveReadAs(Dialogs& dialogs, const std::vector<std::uint8_t>& bytes, con
   }
   const auto path = ChooseFileToSave(dialogs, kind.filter);
   if (!path) return SaveNotChosen();
-  if (const std::error_code error = SaveReadBytes(*path, bytes)) {
+  if (const std::error_code error = SaveReadBytes(PathFromUtf8(*path), bytes)) {
     return SaveFailed(dialogs, *path, error);
   }
   return Outcome::Success("saved " + ByteCount(bytes.size()) + " to " + *path);

@@ -1,6 +1,5 @@
 #include "protocol/Connection.h"
 
-#include "comport/ComPort.h"
 #include "comport/OpenFailure.h"
 #include "protocol/Commands.h"
 #include "protocol/Signature.h"
@@ -23,14 +22,14 @@ bool Connection::OpenPort() {
     // The caller shows "Port not Opened"; the reason travels in the command's outcome.
     if (name.empty()) {
       open_failure_ = "no serial port is selected";
-    } else if (port.LastOpenErrno() != 0) {
-      open_failure_ = DescribeOpenFailure(DevicePathForPortName(name), port.LastOpenErrno());
+    } else if (port.LastOpenErrorCode() != 0) {
+      open_failure_ = DescribeOpenFailure(name, port.LastOpenErrorCode());
     } else {
       open_failure_ = name + ": the port did not open";
     }
     return false;
   }
-  went_away_.clear();
+  port_trouble_.clear();
   form_.StatusBar.SetText("Port " + name + " Open");
   port.SetQueueSizes();
   UpdatePortControls();
@@ -55,9 +54,16 @@ void Connection::PrepareScopeBitmap() {
 }
 
 void Connection::ClosePort() {
-  if (link_.Port().Connected() && link_.Port().HungUp()) {
-    went_away_ = "Port " + link_.Port().PortName() + ": the device went away (unplugged?)";
-    form_.lbReadData.Add(went_away_);
+  Transport& port = link_.Port();
+  if (port.Connected()) {
+    std::string trouble = port.HungUp() ? "the device went away (unplugged?)" : "";
+    if (const std::string fault = port.LastFault(); !fault.empty()) {
+      trouble += (trouble.empty() ? "" : "; ") + fault;
+    }
+    if (!trouble.empty()) {
+      port_trouble_ = "Port " + port.PortName() + ": " + trouble;
+      form_.lbReadData.Add(port_trouble_);
+    }
   }
   link_.Port().Close();
   link_.Port().SetReaderActive(false);
@@ -77,7 +83,7 @@ bool Connection::ConnectProgrammer() {
                          "\" as expected during the handshake";
     dialogs_.Beep();
     dialogs_.ShowMessage(msg::kProgrammerSilent);
-    link_.LeaveProgrammingMode();
+    link_.LeaveProgrammingModeRegardless();
     return false;
   };
   auto log = [this](const char* line) { form_.lbReadData.Add(line); };
@@ -98,7 +104,8 @@ bool Connection::ConnectProgrammer() {
   log("U2_ok");
   // "T" and "A" go out back to back: the programmer takes the "A" as T's argument and answers
   // the pair with one 0x0D.
-  link_.SendAndCollect(one(isp::kSelectDevice), 0);
+  step = isp::kSelectDevice;
+  if (!link_.SendAndCollect(one(isp::kSelectDevice), 0)) return fail();  // only a refused write
   log("T_ok");
   step = isp::kSetAddress;
   if (!link_.SendAndMatchHex(one(isp::kSetAddress), isp::kAckHex)) return fail();
@@ -141,16 +148,16 @@ bool Connection::ReadSignature() {
   }
   link_.Timer1().SetEnabled(false);
   dialogs_.ShowMessage(msg::kIspError);
-  link_.LeaveProgrammingMode();
+  link_.LeaveProgrammingModeRegardless();
   return false;
 }
 
 bool Connection::ReadCalibrationByte() {
   link_.ClearReceived();
-  link_.Port().SendText(isp::kReadCalibration);
+  const bool sent = link_.Send(isp::kReadCalibration);
   link_.Timer1().SetEnabled(true);
   link_.TickCount = 0;
-  while (link_.TickCount < kShortReadLimit) {
+  while (sent && link_.TickCount < kShortReadLimit) {
     if (link_.ReceivedHex.size() >= 6 && link_.ReceivedHex.compare(4, 2, "0D") == 0) {
       form_.lbReadData.Add("Calibr_ok");
       const std::string digits = link_.ReceivedHex.substr(1, 2);
@@ -191,7 +198,7 @@ Outcome Connection::BeginAvrCommand() {
     return PortFailure();
   }
   if (!ConnectProgrammer()) {
-    link_.LeaveProgrammingMode();
+    link_.LeaveProgrammingModeRegardless();
     ClosePort();
     return HandshakeFailure();
   }
@@ -209,7 +216,7 @@ Outcome Connection::ReadDevicePanel() {
 }
 
 void Connection::EndCommand() {
-  link_.LeaveProgrammingMode();
+  link_.LeaveProgrammingModeRegardless();
   ClosePort();
 }
 

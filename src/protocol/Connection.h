@@ -49,9 +49,10 @@ class Connection {
   // The outcomes of a failed ReadSignature and ReadCalibrationByte.
   static Outcome SignatureFailure();
   static Outcome CalibrationFailure();
-  // "Port /dev/ttyUSB0: the device went away (unplugged?)" when the device hung up while the
-  // port was open during the last command, else empty.
-  const std::string& DeviceWentAway() const { return went_away_; }
+  // What went wrong with the port while it was open during the last command, else empty: "Port
+  // /dev/ttyUSB0: the device went away (unplugged?)", "Port COM4: the port refused the write:
+  // WriteFile: ...".
+  const std::string& PortTrouble() const { return port_trouble_; }
 
  private:
   // The scope's trace starts afresh with every open: green, the pen at the left, mid-height.
@@ -61,7 +62,7 @@ class Connection {
 
   std::string open_failure_;
   std::string handshake_failure_;
-  std::string went_away_;
+  std::string port_trouble_;
   bool check_signature_ = false;
   bool signature_refused_ = false;
   CommandLink& link_;

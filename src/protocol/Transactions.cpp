@@ -58,7 +58,10 @@ bool CommandLink::SendAndMatch(std::string_view command, const std::string& rece
   ClearReceived();
   timer1_->SetEnabled(true);
   TickCount = 0;
-  if (!command.empty()) port_.SendText(command);
+  if (!command.empty() && !port_.SendText(command)) {
+    timer1_->SetEnabled(false);
+    return false;
+  }
   if (WaitFor(kMatchLimit, kMatchSuccessTicks, [&] { return received == expected; })) return true;
   timer1_->SetEnabled(false);
   return false;
@@ -89,7 +92,10 @@ bool CommandLink::SendAndCollect(std::string_view command, std::int32_t minimumH
   timer1_->SetEnabled(true);
   TickCount = 0;
   ClearReceived();
-  port_.SendText(command);
+  if (!port_.SendText(command)) {
+    timer1_->SetEnabled(false);
+    return false;
+  }
   // On time-out Timer1 stays enabled, as the program always had it.
   return WaitFor(kMatchLimit, kMatchSuccessTicks,
                  [&] { return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength; });
@@ -99,10 +105,11 @@ void CommandLink::SendAndTake(std::string_view command, std::int32_t start, std:
                               std::int32_t minimumHexLength, std::string& result) {
   timer1_->SetEnabled(true);
   TickCount = 0;
-  port_.SendText(command);
+  const bool sent = port_.SendText(command);
   ClearReceived();
-  if (WaitFor(kTakeLimit, kTakeSuccessTicks,
-              [&] { return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength; })) {
+  if (sent && WaitFor(kTakeLimit, kTakeSuccessTicks, [&] {
+        return static_cast<std::int64_t>(ReceivedHex.size()) >= minimumHexLength;
+      })) {
     const std::size_t from = start >= 1 ? static_cast<std::size_t>(start - 1) : 0;
     const std::size_t length = count > 0 ? static_cast<std::size_t>(count) : 0;
     result = from < ReceivedHex.size() ? ReceivedHex.substr(from, length) : std::string();

@@ -2,6 +2,7 @@
 // Command transactions: clear the receive accumulators, write a command, then pump the event loop
 // until the bytes received so far satisfy a condition or TickCount reaches its limit. Received
 // bytes reach the accumulators only inside a pump, so clearing them after a write loses nothing.
+// A write the port refuses fails the primitive at once (the port keeps why): no reply can come.
 
 #include <atomic>
 #include <cstdint>
@@ -45,25 +46,32 @@ class CommandLink {
   void PortReadPacket(const void* packet, std::int32_t size, std::uint32_t errCode);
   void Timer1Timer();
 
-  bool SendAndMatchText(std::string_view command, std::string_view expectedText);
-  bool SendAndMatchHex(std::string_view command, std::string_view expectedHex);
+  [[nodiscard]] bool SendAndMatchText(std::string_view command, std::string_view expectedText);
+  [[nodiscard]] bool SendAndMatchHex(std::string_view command, std::string_view expectedHex);
   // `limit`: the ticks to wait, more than the usual for a reply that follows slow work.
-  bool MatchHexPrefix(std::string_view expectedHex, std::uint8_t limit = kMatchLimit);
-  bool SendAndCollect(std::string_view command, std::int32_t minimumHexLength);
+  [[nodiscard]] bool MatchHexPrefix(std::string_view expectedHex, std::uint8_t limit = kMatchLimit);
+  [[nodiscard]] bool SendAndCollect(std::string_view command, std::int32_t minimumHexLength);
   void SendAndTake(std::string_view command, std::int32_t start, std::int32_t count,
                    std::int32_t minimumHexLength, std::string& result);
-  bool LeaveProgrammingMode();
+  [[nodiscard]] bool LeaveProgrammingMode();
+  // Leaving programming mode where the answer changes nothing (a command that failed already, or
+  // is over): the programmer is asked, whatever it says.
+  void LeaveProgrammingModeRegardless() { static_cast<void>(LeaveProgrammingMode()); }
   // SendAndCollect for a data reply that must be exactly `hexLength` long: more at the moment it
   // is complete (noise before it, a reply meant for something else) fails it as out of step.
-  bool SendAndCollectExactly(std::string_view command, std::int32_t hexLength);
+  [[nodiscard]] bool SendAndCollectExactly(std::string_view command, std::int32_t hexLength);
   // After a completed data reply: false (and out of step) when more than `hexLength` came.
-  bool ReplyWasExactly(std::int32_t hexLength);
+  [[nodiscard]] bool ReplyWasExactly(std::int32_t hexLength);
 
   // Whether bytes came out of step since the last reset: a data reply longer than asked, or
   // other bytes where leaving programming mode expected only its acknowledgement. Data that
   // travelled in such an exchange cannot be trusted even when every transaction passed.
   bool OutOfStep() const { return out_of_step_; }
   void ResetOutOfStep() { out_of_step_ = false; }
+
+  // Writes bytes that a primitive below then waits for the reply to (it does not clear the
+  // accumulators). False when the port refused them: there is no reply to wait for.
+  [[nodiscard]] bool Send(std::string_view bytes) { return port_.SendText(bytes); }
 
   // Lets the main thread process its pending events once.
   void PumpMessages() { loop_.ProcessEvents(); }

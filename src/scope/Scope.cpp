@@ -64,7 +64,7 @@ void Scope::Stop(bool leaveAndClose) {
 }
 
 void Scope::End() {
-  link_.LeaveProgrammingMode();
+  link_.LeaveProgrammingModeRegardless();
   connection_.ClosePort();
 }
 

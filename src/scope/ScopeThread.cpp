@@ -1,7 +1,6 @@
 #include "scope/ScopeThread.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include "eventloop/ThreadPriority.h"
 
 namespace orovorirur {
 
@@ -20,8 +19,7 @@ TScopeThread::~TScopeThread() {
 
 void TScopeThread::Execute(std::stop_token stop) {
   // The lowest priority there is: drawing must never hold up the sampling.
-  sched_param idle{};
-  ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle);
+  LowerCurrentThreadToIdle();
   std::unique_lock lock(mutex_);
   while (!stop.stop_requested()) {
     // One trace step per period; a stop request ends the wait at once.

@@ -51,7 +51,7 @@ bool SerialEepromOperations::SetWriteAddress(std::int32_t address) {
 
 bool SerialEepromOperations::WriteByte(std::uint8_t value) {
   // The command letter and the byte go out as two writes; the programmer answers the pair.
-  c_.link.Port().SendText(std::string(1, isp::kWriteSerialEeprom));
+  if (!c_.link.Send(std::string(1, isp::kWriteSerialEeprom))) return false;
   std::string reply;
   c_.link.SendAndTake(std::string(1, static_cast<char>(value)), 1, kOneByteHex, kOneByteHex, reply);
   return reply == isp::kAckHex;

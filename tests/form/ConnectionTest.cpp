@@ -210,11 +210,19 @@ TEST_P(OpenFailureTest, MessageStaysExactAndTheReasonGoesToStatusBarAndLog) {
   EXPECT_TRUE(f.model.ReceivedBytes().empty());
 }
 
+#ifdef _WIN32
+// GetLastError() values: the file is not found, access is denied (another program has it).
+INSTANTIATE_TEST_SUITE_P(Reasons, OpenFailureTest,
+                         ::testing::Values(OpenFailureCase{"Missing", 2, "no such port"},
+                                           OpenFailureCase{"Busy", 5, "another program"}),
+                         [](const auto& info) { return info.param.name; });
+#else
 INSTANTIATE_TEST_SUITE_P(Reasons, OpenFailureTest,
                          ::testing::Values(OpenFailureCase{"Missing", ENOENT, "No such file"},
                                            OpenFailureCase{"Busy", EBUSY, "another program"},
                                            OpenFailureCase{"Denied", EACCES, "ermission denied"}),
                          [](const auto& info) { return info.param.name; });
+#endif
 
 TEST(Connection, TwoCommandsInARowEachOpenAndCloseThePort) {
   FormFixture f;

@@ -112,13 +112,13 @@ TEST(StartUp, TheTransportRunsAt115200EightNoneOne) {
   options.fill_port_list = [](std::vector<std::string>&) {};
   TForm1 form1(loop, dialogs, options);
   form1.FormCreate();
-  auto* com = dynamic_cast<TComPort*>(&form1.port());
-  ASSERT_NE(com, nullptr);
-  EXPECT_EQ(com->ComProp.BitRate(), 115200u);
-  EXPECT_EQ(com->ComProp.DataBits(), 8);
-  EXPECT_EQ(com->ComProp.Parity, ptNONE);
-  EXPECT_EQ(com->ComProp.Stopbits, sb1BITS);
-  EXPECT_FALSE(com->Connected());
+  const Transport& port = form1.port();
+  EXPECT_NE(dynamic_cast<const TComPort*>(&port), nullptr) << "the real port by default";
+  EXPECT_EQ(port.ComProp.BitRate(), 115200u);
+  EXPECT_EQ(port.ComProp.DataBits(), 8);
+  EXPECT_EQ(port.ComProp.Parity, ptNONE);
+  EXPECT_EQ(port.ComProp.Stopbits, sb1BITS);
+  EXPECT_FALSE(port.Connected());
   EXPECT_EQ(form1.form.cbPort.Text(), "");
 }
 

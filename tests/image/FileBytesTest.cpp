@@ -34,12 +34,16 @@ TEST(ReadFileBytesTest, GivesTheReasonWhenItCannot) {
   std::filesystem::create_directory(folder / "folder");
   const std::vector<FailureCase> cases = {
       {"missing.bin", kMaxFileBytes, std::errc::no_such_file_or_directory},
+#ifdef _WIN32
+      {"folder", kMaxFileBytes, std::errc::permission_denied},  // what Windows says of a folder
+#else
       {"folder", kMaxFileBytes, std::errc::is_a_directory},
+#endif
       {"five.bin", 4, std::errc::file_too_large},
   };
   for (const FailureCase& c : cases) {
     const FileBytes file = ReadFileBytes(folder / c.name, c.maxBytes);
-    EXPECT_EQ(file.error, std::make_error_code(c.expected)) << c.name;
+    EXPECT_TRUE(file.error == c.expected) << c.name << ": " << file.error.message();
     EXPECT_TRUE(file.bytes.empty()) << c.name;
   }
   EXPECT_FALSE(ReadFileBytes(folder / "five.bin", 5).error);

@@ -275,8 +275,8 @@ TEST(HexImageTest, AFileThatCannotBeReadLeavesTheImageAsItWas) {
 TEST(HexImageTest, MissingFileGivesTheSystemsReason) {
   TestFolder folder;
   TCH_Hex image;
-  EXPECT_EQ(image.LoadFromFile(folder / "missing.hex"),
-            std::make_error_code(std::errc::no_such_file_or_directory));
+  const std::error_code error = image.LoadFromFile(folder / "missing.hex");
+  EXPECT_TRUE(error == std::errc::no_such_file_or_directory) << error.message();
 }
 
 }  // namespace

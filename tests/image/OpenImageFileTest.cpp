@@ -1,4 +1,7 @@
 // Opening a file into the flash and EEPROM views.
+#ifdef _WIN32
+#include "os/win32/WinText.h"
+#endif
 #include "image/OpenImageFile.h"
 
 #include <gtest/gtest.h>
@@ -176,8 +179,13 @@ TEST_P(OpenImageFileTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing) {
     EXPECT_EQ(view.window.Caption(), "Kept");
     EXPECT_EQ(image.DataCount, 100);
   }
-  EXPECT_EQ(dialogs.errors[0], "Cannot open file \"" + folder.Path().string() + "\". " +
-                                   std::make_error_code(std::errc::is_a_directory).message());
+#ifdef _WIN32
+  // Windows refuses to open a folder as a file: access denied, in the system's words.
+  const std::string reason = win32::ErrorText(5);
+#else
+  const std::string reason = std::make_error_code(std::errc::is_a_directory).message();
+#endif
+  EXPECT_EQ(dialogs.errors[0], "Cannot open file \"" + folder.Path().string() + "\". " + reason);
 }
 
 TEST_P(OpenImageFileTest, WiderAddressesShowInTheCaption) {

@@ -159,7 +159,7 @@ TEST(PtyServer, HangUpClosesTheLineAndEndsTheServer) {
   SimProcess sim({"--hang-up-after", "1"});
   PtyClient client;
   ASSERT_TRUE(client.Open(sim.DevicePath()));
-  client.port.SendText("S");
+  EXPECT_TRUE(client.port.SendText("S"));
   EXPECT_EQ(sim.WaitExit(), 0);
   EXPECT_TRUE(client.PumpUntil([&] { return client.port.HungUp(); }));
 }

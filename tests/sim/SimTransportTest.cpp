@@ -60,7 +60,7 @@ TEST_F(SimTransportTest, RepliesArriveAtTheNextPumpNeverInsideTheWrite) {
 TEST_F(SimTransportTest, ReplyLatencyOfSomeTicksDelaysTheReply) {
   SimTransport port(loop, {.reply_latency = 3 * kTickInterval});
   OpenActive(port);
-  port.SendText("a");
+  ASSERT_TRUE(port.SendText("a"));
   PumpUntilReceived(1);
   EXPECT_EQ(packet_times, std::vector<std::chrono::microseconds>{30ms});
 }
@@ -68,7 +68,7 @@ TEST_F(SimTransportTest, ReplyLatencyOfSomeTicksDelaysTheReply) {
 TEST_F(SimTransportTest, RepliesCanComeInChunksOfKBytesEachAtItsOwnPump) {
   SimTransport port(loop, {.reply_chunk_size = 3});
   OpenActive(port);
-  port.SendText("S");
+  ASSERT_TRUE(port.SendText("S"));
   const long pumps_before = loop.PumpCount();
   PumpUntilReceived(7);
   EXPECT_EQ(packets, (std::vector<std::string>{"AVR", " IS", "P"}));
@@ -78,12 +78,12 @@ TEST_F(SimTransportTest, RepliesCanComeInChunksOfKBytesEachAtItsOwnPump) {
 TEST_F(SimTransportTest, PacingAndProgrammingDelaysSetTheArrivalTimes) {
   SimTransport port(loop, {.line_pacing = true, .programming_delays = true});
   OpenActive(port);
-  port.SendText("S");
+  ASSERT_TRUE(port.SendText("S"));
   PumpUntilReceived(7);
   ASSERT_EQ(packets.size(), 7u);  // one byte every 86.8 us
   EXPECT_EQ(packet_times.back(), std::chrono::ceil<std::chrono::microseconds>(8 * kByteTime));
   const auto erase_sent = loop.Elapsed();
-  port.SendText("e");
+  ASSERT_TRUE(port.SendText("e"));
   PumpUntilReceived(8);
   EXPECT_EQ(packet_times.back() - erase_sent,
             std::chrono::ceil<std::chrono::microseconds>(2 * kByteTime + kChipEraseTime));
@@ -93,7 +93,7 @@ TEST_F(SimTransportTest, BytesWaitWhileTheReaderIsPausedAndDieWithTheSession) {
   SimTransport port(loop);
   OpenActive(port);
   port.SetReaderActive(false);
-  port.SendText("a");
+  ASSERT_TRUE(port.SendText("a"));
   loop.PostAfter(10ms, [] {});
   loop.ProcessEvents();
   loop.ProcessEvents();
@@ -102,7 +102,7 @@ TEST_F(SimTransportTest, BytesWaitWhileTheReaderIsPausedAndDieWithTheSession) {
   loop.ProcessEvents();
   EXPECT_EQ(Received(), "\r");
 
-  port.SendText("V");
+  ASSERT_TRUE(port.SendText("V"));
   port.Close();
   port.Open();
   port.SetReaderActive(true);
@@ -117,11 +117,11 @@ TEST_F(SimTransportTest, BytesWaitWhileTheReaderIsPausedAndDieWithTheSession) {
 TEST_F(SimTransportTest, ReopeningForgetsAHalfSentCommand) {
   SimTransport port(loop);
   OpenActive(port);
-  port.SendText(isp::Bytes({'A', 0x01}));
+  ASSERT_TRUE(port.SendText(isp::Bytes({'A', 0x01})));
   port.Close();
   port.Open();
   port.SetReaderActive(true);
-  port.SendText("S");
+  ASSERT_TRUE(port.SendText("S"));
   PumpUntilReceived(7);
   EXPECT_EQ(Received(), "AVR ISP");
 }
@@ -143,7 +143,7 @@ TEST_P(SimTransportOpenFailure, LeavesThePortClosedWithTheReason) {
   port.FailOpensOf("/dev/ttyGONE", GetParam().port_errno);
   port.SetPortName(GetParam().port);
   EXPECT_FALSE(port.Connected());
-  EXPECT_EQ(port.LastOpenErrno(), GetParam().expected);
+  EXPECT_EQ(port.LastOpenErrorCode(), GetParam().expected);
   EXPECT_FALSE(port.LastOpenError().empty());
   EXPECT_FALSE(port.SendText("S"));
   EXPECT_EQ(port.OpenAttempts(), 1);
@@ -153,7 +153,7 @@ TEST_P(SimTransportOpenFailure, LeavesThePortClosedWithTheReason) {
   port.FailOpensWith(0);
   port.SetPortName("/dev/ttyOK");
   EXPECT_TRUE(port.Connected());
-  EXPECT_EQ(port.LastOpenErrno(), 0);
+  EXPECT_EQ(port.LastOpenErrorCode(), 0);
   EXPECT_EQ(port.LastOpenError(), "");
 }
 
@@ -182,12 +182,12 @@ TEST_F(SimTransportTest, ASharedProgrammerKeepsItsMemoryAcrossTransports) {
   {
     SimTransport first(loop, programmer);
     OpenActive(first);
-    first.SendText(isp::Bytes({'D', 0x42}));
-    first.SendText("S");  // its reply is still in the loop when the transport goes
+    ASSERT_TRUE(first.SendText(isp::Bytes({'D', 0x42})));
+    ASSERT_TRUE(first.SendText("S"));  // its reply is still in the loop when the transport goes
   }
   SimTransport second(loop, programmer);
   OpenActive(second);
-  second.SendText(isp::AddressCommand(0) + "d");
+  ASSERT_TRUE(second.SendText(isp::AddressCommand(0) + "d"));
   PumpUntilReceived(2);
   EXPECT_EQ(Received(), "\r\x42");
 }
@@ -217,7 +217,7 @@ TEST_F(CommandLinkOnSim, HandshakeMatchesOnAHealthyProgrammer) {
   EXPECT_TRUE(link->SendAndMatchHex("a", isp::kAckHex));
   EXPECT_TRUE(link->SendAndMatchHex("b", isp::kBlockSupportHex));
   EXPECT_TRUE(link->SendAndMatchText("V", isp::kVersionReply));
-  link->SendAndCollect("T", 0);
+  EXPECT_TRUE(link->SendAndCollect("T", 0));
   EXPECT_TRUE(link->SendAndMatchHex("A", isp::kAckHex));
   EXPECT_TRUE(link->SendAndMatchHex("P", isp::kAckHex));
   EXPECT_TRUE(link->SendAndMatchHex("s", isp::kSignatureHex));

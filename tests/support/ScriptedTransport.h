@@ -57,7 +57,7 @@ class ScriptedTransport final : public Transport {
   void SetReaderActive(bool active) override { active_ = connected_ && active; }
   std::uint32_t InBufSize() const override { return 128; }
   void SetInBufSize(std::uint32_t) override {}
-  int LastOpenErrno() const override { return connected_ ? 0 : open_errno; }
+  int LastOpenErrorCode() const override { return connected_ ? 0 : open_errno; }
   std::string LastOpenError() const override {
     return connected_ ? "" : "No such file or directory";
   }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "comport/PortList.h"
+#include "comport/posix/DevicePorts.h"
 
 namespace orovorirur {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comport/ComPort.h"
+#include "comport/posix/PosixSerial.h"
 #include "eventloop/RealTimeEventLoop.h"
 #include "support/PtyPair.h"
 
@@ -52,7 +53,7 @@ TEST_P(LowLatencyTest, OpenAsksForLowLatencyAndClosePutsTheSettingBack) {
   FakeDriver& driver = *owned;
   driver.flags = c.flags_before;
   driver.refuses = c.refuses;
-  TComPort port(loop, std::move(owned));
+  TComPort port(loop, MakePosixSerial(std::move(owned)));
   port.SetPortName(pty.SlavePath());
   ASSERT_TRUE(port.Connected()) << "a driver's answer never keeps the port from opening";
   EXPECT_EQ(driver.written, c.written_while_open);
@@ -77,7 +78,7 @@ TEST(LowLatency, OnlyTheLowLatencyBitGoesBackOnClose) {
   auto owned = std::make_unique<FakeDriver>();
   FakeDriver& driver = *owned;
   driver.flags = 0;
-  TComPort port(loop, std::move(owned));
+  TComPort port(loop, MakePosixSerial(std::move(owned)));
   port.SetPortName(pty.SlavePath());
   ASSERT_TRUE(port.Connected());
   driver.flags = *driver.flags | kSkipTest;  // someone else changed another setting meanwhile

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "comport/PortNames.h"
+
 namespace orovorirur {
 
 namespace {
@@ -19,7 +21,8 @@ std::string GroupOf(const std::string& path) {
 
 }  // namespace
 
-std::string DescribeOpenFailure(const std::string& path, int error) {
+std::string DescribeOpenFailure(const std::string& portName, int error) {
+  const std::string path = DevicePathForPortName(portName);
   std::string text = path + ": " + std::system_category().message(error);
   if (error == EACCES || error == EPERM) {
     const std::string group = GroupOf(path);

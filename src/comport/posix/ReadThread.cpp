@@ -1,4 +1,4 @@
-#include "comport/ReadThread.h"
+#include "comport/posix/ReadThread.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,22 +16,18 @@ namespace {
 // look is a control transfer to the adapter, which would delay the next chunk by up to a
 // millisecond.
 constexpr std::chrono::milliseconds kModemPoll{100};
-constexpr unsigned kCts = 1, kDsr = 2, kRing = 4;
 
 unsigned LineStates(int modem) {
-  return ((modem & TIOCM_CTS) ? kCts : 0) | ((modem & TIOCM_DSR) ? kDsr : 0) |
-         ((modem & TIOCM_RNG) ? kRing : 0);
+  return ((modem & TIOCM_CTS) ? kLineCts : 0) | ((modem & TIOCM_DSR) ? kLineDsr : 0) |
+         ((modem & TIOCM_RNG) ? kLineRing : 0);
 }
 }  // namespace
 
-TReadThread::TReadThread(EventLoop& loop, int fd, std::uint32_t bufferSize, Deliver deliver,
-                         DeliverLines deliverLines, bool watchModemLines)
+TReadThread::TReadThread(EventLoop& loop, int fd, std::uint32_t bufferSize, ReaderEvents events)
     : loop_(loop),
       fd_(fd),
       buffer_(bufferSize),
-      deliver_(std::move(deliver)),
-      deliver_lines_(std::move(deliverLines)),
-      watch_modem_lines_(watchModemLines),
+      events_(std::move(events)),
       wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       thread_([this](std::stop_token stop) { Run(stop); }) {}
 
@@ -62,7 +58,7 @@ void TReadThread::Run(std::stop_token stop) {
   while (!stop.stop_requested()) {
     const bool active = active_.load();
     const bool reading = active && !hung_up_.load();
-    const bool watching = reading && watch_modem_lines_ && !lines_unsupported_;
+    const bool watching = reading && events_.watch_lines && !lines_unsupported_;
     const auto now = Clock::now();
     if (watching && now >= next_line_check) {
       CheckModemLines(stop);
@@ -93,7 +89,7 @@ void TReadThread::Run(std::stop_token stop) {
       const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
       if (got > 0) {
         const auto size = static_cast<std::int32_t>(got);
-        handed = loop_.BeginInvoke([this, size] { deliver_(buffer_.data(), size); });
+        handed = loop_.BeginInvoke([this, size] { events_.packet(buffer_.data(), size, 0); });
       } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
         hung_up_ = true;  // end of file or EIO: the device went away
       }
@@ -116,7 +112,7 @@ void TReadThread::CheckModemLines(std::stop_token stop) {
   if (last_lines_ >= 0 && states != last_lines_) {
     const unsigned changed = static_cast<unsigned>(states ^ last_lines_);
     loop_.InvokeAndWait(
-        [this, changed, states] { deliver_lines_(changed, static_cast<unsigned>(states)); }, stop);
+        [this, changed, states] { events_.lines(changed, static_cast<unsigned>(states)); }, stop);
   }
   last_lines_ = states;
 }

@@ -1,4 +1,4 @@
-#include "comport/PortList.h"
+#include "comport/posix/DevicePorts.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "comport/PortNames.h"
 #include "eventloop/RealTimeEventLoop.h"
 #include "support/PtyPair.h"
 
@@ -68,7 +69,7 @@ TEST(DevicePath, ComNamesMapToTtySAndPathsStayAsGiven) {
 TEST_F(ComPortTest, OpenFailureLeavesThePortClosedWithTheOsReason) {
   port.SetPortName("/dev/does-not-exist-orovorirur");
   EXPECT_FALSE(port.Connected());
-  EXPECT_EQ(port.LastOpenErrno(), ENOENT);
+  EXPECT_EQ(port.LastOpenErrorCode(), ENOENT);
   EXPECT_FALSE(port.LastOpenError().empty());
   port.SetReaderActive(true);  // no reader: nothing happens
   EXPECT_FALSE(port.SendText("S"));
@@ -79,7 +80,7 @@ TEST_F(ComPortTest, ARegularFileIsNotAPort) {
   std::ofstream(path) << "x";
   port.SetPortName(path.string());
   EXPECT_FALSE(port.Connected());
-  EXPECT_EQ(port.LastOpenErrno(), ENOTTY);
+  EXPECT_EQ(port.LastOpenErrorCode(), ENOTTY);
   std::filesystem::remove(path);
 }
 
@@ -176,7 +177,7 @@ TEST_F(ComPortTest, ASecondOpenOfTheSameDeviceFailsAsBusy) {
   TComPort second(loop);
   second.SetPortName(pty.SlavePath());
   EXPECT_FALSE(second.Connected());
-  EXPECT_EQ(second.LastOpenErrno(), EBUSY);
+  EXPECT_EQ(second.LastOpenErrorCode(), EBUSY);
   port.Close();
   second.Open();
   EXPECT_TRUE(second.Connected()) << "closing releases the device";

@@ -1,4 +1,4 @@
-#include "comport/LowLatency.h"
+#include "comport/posix/LowLatency.h"
 
 #include <linux/serial.h>
 #include <sys/ioctl.h>

@@ -1,0 +1,11 @@
+#include "eventloop/ThreadPriority.h"
+
+#include <windows.h>
+
+namespace orovorirur {
+
+void LowerCurrentThreadToIdle() {
+  ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_IDLE);
+}
+
+}  // namespace orovorirur
