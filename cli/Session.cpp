@@ -165,7 +165,7 @@ Outcome Session::Info() {
     return outcome;
   }
   const MainWindowModel& form = form1_.form;
-  done_ = "identified the programmer and the ATmega8";
+  done_ = form1_.LastOutcome().done;
   if (request_.json) {
     JsonReport report("info", request_.port.value_or(""));
     report.AddDevicePanel(form);
@@ -186,7 +186,7 @@ Outcome Session::ReadFlash() {
   verb_ = "read";
   if (Outcome writable = CheckOutputFile(); !writable.Succeeded()) return writable;
   if (Outcome read = Step(form1_.form.ReadFlash1); !read.Succeeded()) return read;
-  done_ = "read " + Bytes(form1_.flashReadBytes.size()) + " of flash";
+  done_ = form1_.LastOutcome().done;
   if (!request_.output) {
     for (const std::string& line : form1_.form.TForm2.ListBox1.Lines()) console_.Out(line);
     return Outcome::Success();
@@ -202,7 +202,7 @@ Outcome Session::WriteFlash() {
       !written.Succeeded()) {
     return written;
   }
-  done_ = "wrote and verified " + Bytes(FlashImageBytes()) + " of flash";
+  done_ = form1_.LastOutcome().done;
   return Outcome::Success();
 }
 
@@ -212,14 +212,14 @@ Outcome Session::VerifyFlash() {
   if (Outcome verified = Step(form1_.form.VerifuProgramFlash1); !verified.Succeeded()) {
     return verified;
   }
-  done_ = "verified " + Bytes(FlashImageBytes()) + " of flash";
+  done_ = form1_.LastOutcome().done;
   return Outcome::Success();
 }
 
 Outcome Session::Erase() {
   verb_ = "erase";
   if (Outcome erased = Step(form1_.form.EraseChip1); !erased.Succeeded()) return erased;
-  done_ = "erased the chip";
+  done_ = form1_.LastOutcome().done;
   return Outcome::Success();
 }
 
@@ -256,7 +256,7 @@ Outcome Session::ReadFuses() {
   if (Outcome read = Step(form1_.form.SecurityAndConfigurationBits1); !read.Succeeded()) {
     return read;
   }
-  done_ = "read " + ConfigurationBytes();
+  done_ = form1_.LastOutcome().done;
   if (request_.json) {
     JsonReport report("read-fuses", request_.port.value_or(""));
     report.AddDevicePanel(form1_.form);
@@ -285,14 +285,13 @@ Outcome Session::WriteFuses() {
   ShowRequestedFuses(request);
   // The bytes are the user's own: the questions before the write are answered by them.
   ConfirmConfigurationWrite();
-  const std::string writing = ConfigurationBytes();
   const Outcome written = Step(form1_.form.WriteConfigurationBits1);
   // The controls now show what the chip read back; quiet, the summary says it.
   if ((written.Succeeded() || written.kind == OutcomeKind::kMismatch) && !console_.Quiet()) {
     PrintConfiguration();
   }
   if (!written.Succeeded()) return written;
-  done_ = "wrote and read back " + writing;
+  done_ = written.done;
   return Outcome::Success();
 }
 
@@ -316,7 +315,7 @@ Outcome Session::ReadEeprom() {
   verb_ = "read";
   if (Outcome writable = CheckOutputFile(); !writable.Succeeded()) return writable;
   if (Outcome read = Step(form1_.form.ReadEeprom1); !read.Succeeded()) return read;
-  done_ = "read " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
+  done_ = form1_.LastOutcome().done;
   if (!request_.output) {
     // A whole read copies its listing into the log, which is on stdout unless quiet.
     if (console_.Quiet()) {
@@ -333,7 +332,7 @@ Outcome Session::ReadSerialEeprom() {
   // The log on stdout lists what was read.
   if (Outcome read = Step(form1_.form.ReadAll1); !read.Succeeded()) return read;
   const SerialEepromBuffer& bytes = form1_.serialEepromBuffer;
-  done_ = "read " + Bytes(bytes.size()) + " of the " + form1_.form.cbChip.Text();
+  done_ = form1_.LastOutcome().done;
   if (const auto hint = RepeatedContentsHint(bytes, form1_.form.cbChip.ItemIndex())) {
     console_.Err(*hint);
   }
@@ -357,7 +356,7 @@ Outcome Session::WriteEeprom() {
       !written.Succeeded()) {
     return written;
   }
-  done_ = "wrote and verified " + EepromBytesOfFile();
+  done_ = form1_.LastOutcome().done;
   return Outcome::Success();
 }
 
@@ -367,7 +366,7 @@ Outcome Session::VerifyEeprom() {
   if (Outcome verified = Step(form1_.form.VerifuProgramEeprom1); !verified.Succeeded()) {
     return verified;
   }
-  done_ = "verified " + EepromBytesOfFile();
+  done_ = form1_.LastOutcome().done;
   return Outcome::Success();
 }
 
@@ -391,8 +390,7 @@ Outcome Session::ReadAll() {
     PrintSignature();
     PrintConfiguration();
   }
-  done_ = "read " + ConfigurationBytes() + ", " + Bytes(form1_.flashReadBytes.size()) +
-          " of flash and " + Bytes(form1_.eepromReadBytes.size()) + " of EEPROM";
+  done_ = form1_.LastOutcome().done;
   JsonReport report("read-all", request_.port.value_or(""));
   if (request_.flash_out) {
     if (Outcome saved = SaveRead(form.SaveFlashRead1, *request_.flash_out); !saved.Succeeded()) {
@@ -455,7 +453,6 @@ Outcome Session::WriteAll() {
   }
   verb_ = "write-all";
   if (writeFuses) ShowRequestedFuses(fuses);
-  const std::string configuration = ConfigurationBytes();
   dialogs_.OfferOpenFile(request_.file);
   // Without an EEPROM file the sequence ends at its file choice, before "Program Fuse Bits ?".
   if (request_.eeprom_file) {
@@ -491,9 +488,7 @@ Outcome Session::WriteAll() {
     if (!written.step.empty()) verb_ = written.step;
     return written;
   }
-  done_ = "wrote and verified " + flash + " and " + EepromBytesOfFile();
-  done_ +=
-      writeFuses ? ", wrote and read back " + configuration : "; fuse and lock bytes unchanged";
+  done_ = written.done;
   return Outcome::Success();
 }
 
@@ -518,11 +513,7 @@ Outcome Session::WriteSerialEeprom() {
     }
     return written;
   }
-  done_ = "wrote and verified " + ChipBytes();
-  const std::size_t from_file = FlashImageBytes();
-  const auto chip_size =
-      static_cast<std::size_t>(SerialEepromLastAddress(form1_.form.cbChip.ItemIndex()) + 1);
-  if (from_file < chip_size) done_ += " (" + Bytes(from_file) + " from the file, 0xFF after them)";
+  done_ = form1_.LastOutcome().done;
   return Outcome::Success();
 }
 
@@ -530,7 +521,7 @@ Outcome Session::VerifySerialEeprom() {
   verb_ = "verify";
   if (Outcome loaded = LoadFlashImage(); !loaded.Succeeded()) return loaded;
   if (Outcome verified = Step(form1_.form.VreifyAll1); !verified.Succeeded()) return verified;
-  done_ = "verified " + ChipBytes() + " against the file";
+  done_ = form1_.LastOutcome().done;
   return Outcome::Success();
 }
 
@@ -550,16 +541,6 @@ void Session::ShowRequestedFuses(const FuseRequest& request) {
                    ", written because of --force: this programmer will no longer reach the chip");
     }
   }
-}
-
-std::string Session::EepromBytesOfFile() {
-  return Bytes(static_cast<std::size_t>(form1_.eepromWriter().BytesOfImage())) +
-         " of EEPROM at the file's addresses";
-}
-
-std::string Session::ChipBytes() const {
-  return SerialEepromMemoryName(form1_.form.cbChip.Text(),
-                                SerialEepromLastAddress(form1_.form.cbChip.ItemIndex()));
 }
 
 Outcome Session::LoadFlashImage() {

@@ -50,8 +50,6 @@ class Session {
   // Answers Yes to the questions the configuration write will ask: the bytes were given on the
   // command line, so the user stated them.
   void ConfirmConfigurationWrite();
-  // "342 bytes of EEPROM at the file's addresses": what an EEPROM write or verify handles.
-  std::string EepromBytesOfFile();
   Outcome ReadEeprom();
   Outcome WriteEeprom();
   Outcome VerifyEeprom();
@@ -86,8 +84,6 @@ class Session {
   void PrintSignature();
   // The bytes of the flash image that a write or verify handles.
   std::size_t FlashImageBytes() const;
-  // "the 24C02's 256 bytes".
-  std::string ChipBytes() const;
   // Sets the fuse and lock controls to the bytes given (the others keep what they show), and
   // warns of a clock choice that needs something on the board.
   void ShowRequestedFuses(const FuseRequest& request);

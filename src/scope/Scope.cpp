@@ -32,8 +32,8 @@ Outcome Scope::Start() {
   thread_ = std::make_unique<TScopeThread>(
       loop_, ScopeDivider * kPassTime, [this] { DrawScopeStep(); }, ScopeX);
   if (!connection_.OpenPort()) {
-    dialogs_.ShowMessage(kPortIsNotOpened);
     EndWithoutSamples();
+    dialogs_.ShowMessage(kPortIsNotOpened);
     return connection_.PortFailure();
   }
   std::size_t taken = 0;
@@ -45,8 +45,9 @@ Outcome Scope::Start() {
                                });
   if (outcome.Succeeded()) outcome.done = "the scope took " + std::to_string(taken) + " samples";
   End();
-  if (!quiet_end_) dialogs_.ShowMessage(kAdcModeError);
+  // The trace stops before the message, which waits for the user.
   if (!outcome.Succeeded()) EndWithoutSamples();
+  if (!quiet_end_) dialogs_.ShowMessage(kAdcModeError);
   return outcome;
 }
 

@@ -84,7 +84,6 @@ void MainWindow::BuildStatusBar(MainWindowModel& form) {
   MirrorControl(*bar, form.StatusBar);
   // After a read: one click opens the view that shows it.
   auto* show = new QPushButton(bar);
-  show->setFlat(true);
   MirrorButton(*show, form.ShowResult);
   bar->addPermanentWidget(show);
 }
