@@ -46,6 +46,11 @@ int Serve(const ServerConfig& config) {
   std::cout << pty.SlavePath() << std::endl;
   PtyServer server(model, pty, signals);
   server.OnSaveRequest = [&] { Save(config, model); };
+  if (config.report_clients) {
+    server.OnClientLeft = [](std::size_t bytes) {
+      std::cout << "client left after " << bytes << " bytes" << std::endl;
+    };
+  }
   const ServerEnd end = server.Run();
   if (end == ServerEnd::kHungUp) std::cerr << "orovorirur-sim: hung up as asked\n";
   Save(config, model);

@@ -134,6 +134,8 @@ std::variant<ServerConfig, EarlyExit> ParseCommandLine(int argc, const char* con
                  "Load the memories from DIR at start, save them there on exit and on SIGUSR1")
       ->type_name("DIR");
   app.add_flag("--realtime", realtime, "115200 8N1 line pacing and datasheet programming times");
+  app.add_flag("--report-clients", config.report_clients,
+               "Print \"client left after N bytes\" each time a client closes the port");
   app.add_flag("--line-pacing", options.line_pacing, "Only the line pacing");
   app.add_flag("--programming-delays", options.programming_delays, "Only the programming times");
   app.add_option("--latency-ms", latency_ms, "Delay every reply byte (a USB adapter's latency)")

@@ -16,6 +16,8 @@ struct ServerConfig {
   std::optional<std::filesystem::path> state_dir;
   // What --random-faults drew, to be said at start.
   std::string drawn_faults;
+  // Print a line on stdout each time a client closes the port (tests wait for it).
+  bool report_clients = false;
 };
 
 // The program should end at once with this status, having printed help or an error.

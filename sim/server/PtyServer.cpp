@@ -62,6 +62,7 @@ bool PtyServer::ReadClient() {
     const ssize_t got = ::read(pty_.Fd(), buffer, sizeof buffer);
     if (got > 0) {
       client_present_ = true;
+      bytes_from_client_ += static_cast<std::size_t>(got);
       if (model_.HungUp()) continue;
       output_.Push(model_.Receive(std::string_view(buffer, static_cast<std::size_t>(got)), Now()));
       continue;
@@ -99,7 +100,9 @@ void PtyServer::ClientLeft() {
   if (client_present_) {
     model_.AbandonPartialCommand();
     output_.Clear();
+    if (OnClientLeft) OnClientLeft(bytes_from_client_);
   }
+  bytes_from_client_ = 0;
   client_present_ = false;
   output_blocked_ = false;
 }

@@ -31,6 +31,8 @@ class PtyServer {
 
   // Runs on SIGUSR1.
   std::function<void()> OnSaveRequest;
+  // Runs when a client closed the port, with how many bytes it sent.
+  std::function<void(std::size_t bytes)> OnClientLeft;
 
   ServerEnd Run();
 
@@ -56,6 +58,7 @@ class PtyServer {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool client_present_ = false;
   bool output_blocked_ = false;
+  std::size_t bytes_from_client_ = 0;
 };
 
 }  // namespace orovorirur::sim

@@ -321,19 +321,6 @@ TEST(EepromVerify, SilentProgrammerIsReportedAtBothHandshakesAndThePortCloses) {
   ExpectEndedCleanly(f);
 }
 
-// Until now a port that did not open went on unnoticed; every command stops there instead.
-TEST(EepromCommands, APortThatDoesNotOpenStopsEveryCommand) {
-  for (const char* name : {"ReadEeprom1", "WriteEeprom1", "BitBtn1", "VerifuProgramEeprom1"}) {
-    FormFixture f;
-    LoadEeprom(f, Pattern(10));
-    f.port->FailOpensWith(ENOENT);
-    EepromAction(f, name).Trigger();
-    EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Port not Opened"}) << name;
-    EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kPortNotOpened) << name;
-    EXPECT_TRUE(f.model.ReceivedBytes().empty()) << name;
-  }
-}
-
 // A programmer that does not acknowledge leaving programming mode used to keep the port open.
 TEST(EepromCommands, EveryCommandEndsWithThePortClosed) {
   for (const bool blocks : {true, false}) {

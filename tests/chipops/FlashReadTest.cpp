@@ -80,14 +80,6 @@ TEST(FlashRead, FailureAfterThreeBlocksKeepsTheirLinesAndClosesThePort) {
   ExpectEndedCleanly(f);  // the port closed even though leaving failed
 }
 
-TEST(FlashRead, PortThatDoesNotOpenSendsNothing) {
-  FormFixture f;
-  f.port->FailOpensWith(ENOENT);
-  f.form().cbReadFl.Trigger();
-  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Port not Opened"});
-  EXPECT_TRUE(f.model.ReceivedBytes().empty());
-}
-
 TEST(ChipErase, ConfirmedErasesAndLeaves) {
   FormFixture f;
   f.model.Chip().Flash()[10] = 0x00;

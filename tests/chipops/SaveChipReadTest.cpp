@@ -56,7 +56,7 @@ TEST_F(SaveChipReadTest, MenuCommandAsksBeforeReplacingAndSaysWhenNothingWasRead
   EXPECT_EQ(testing::FileContents(target), "keep me");
   f.form().SaveFlashRead1.Trigger();
   EXPECT_EQ(testing::FileContents(target).size(), 8192u);
-  EXPECT_EQ(f.dialogs.save_requests.back().filter, kFlashReadFilter);
+  EXPECT_EQ(f.dialogs.save_requests.back().filter, "intel16(*.hex)|*.hex|bin(*.bin)|*.bin");
 }
 
 // The EEPROM's save keeps the last whole read, and offers .eep first.

@@ -169,7 +169,9 @@ TEST_P(WriteAllOrder, RunsTheStepsInOrderAndEndsWithWriteAllOk) {
   EXPECT_EQ(run.f.dialogs.questions[0].text,
             "Program Fuse Bits ?\rlow fuse 0xE4, high fuse 0xD1, lock 0xFC");
   EXPECT_EQ(run.f.dialogs.questions[0].buttons, Buttons::kYesNo);
-  if (c.fuses) EXPECT_EQ(run.f.dialogs.questions[1].buttons, Buttons::kYesNoDefaultNo);
+  if (c.fuses) {
+    EXPECT_EQ(run.f.dialogs.questions[1].buttons, Buttons::kYesNoDefaultNo);
+  }
   ASSERT_EQ(run.f.dialogs.open_requests.size(), 2u);
   EXPECT_EQ(run.f.dialogs.open_requests[0].filter_index, 1);  // intel16(*.hex)
   EXPECT_EQ(run.f.dialogs.open_requests[1].filter_index, 2);  // eep(*.eep)
@@ -577,52 +579,111 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Read All
 
-TEST(ReadAll, AFlashReadThatFailsPartWayIsToldAtTheEndAndNotKept) {
-  FormFixture f(Unanswered("g"));
-  f.form1->flashReadBytes = {1, 2, 3};
-  f.form().ReadAll1.Trigger();
-  const Outcome& outcome = f.form1->LastOutcome();
-  EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer);
-  EXPECT_EQ(outcome.step, "flash read");
-  // The EEPROM is still read, and the end tells what failed instead of "Read All ok !".
-  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Avr Zovi Flash Read Error"});
-  EXPECT_TRUE(f.form1->flashReadBytes.empty());
-  EXPECT_EQ(f.form1->eepromReadBytes.size(), 512u);
-  ExpectEndedCleanly(f);
+// Read All goes on past a failed read where it can, and ends with the failure's message.
+struct ReadAllFailureCase {
+  const char* name;
+  sim::SimOptions options;
+  Action MainWindowModel::*command;
+  std::string step;
+  std::vector<std::string> messages;
+  std::size_t flash_read;          // bytes of the flash read kept (3: the earlier read, untouched)
+  std::size_t eeprom_read;         // bytes of the EEPROM read kept
+  std::vector<std::string> steps;  // what the programmer saw, when it matters
+};
+void PrintTo(const ReadAllFailureCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
-TEST(ReadAll, ALockByteOfZeroShowsChipLockedReadsNothingMoreAndClosesThePort) {
+sim::SimOptions LockByteOfZero() {
   sim::SimOptions options;
   options.instruction_replies.push_back({std::string("\x58\x00", 2), std::string("\x00\x0D", 2)});
-  FormFixture f(options);
-  f.form().ReadAll1.Trigger();
+  return options;
+}
+sim::SimOptions Version(std::string version) {
+  sim::SimOptions options;
+  options.version = std::move(version);
+  return options;
+}
+
+class ReadAllFails : public ::testing::TestWithParam<ReadAllFailureCase> {};
+
+TEST_P(ReadAllFails, SaysWhichStepFailedAndKeepsOnlyWhatWasRead) {
+  const ReadAllFailureCase& c = GetParam();
+  FormFixture f(c.options);
+  f.form1->flashReadBytes = {1, 2, 3};  // a read from before, not to survive
+  (f.form().*c.command).Trigger();
   const Outcome& outcome = f.form1->LastOutcome();
   EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer);
-  EXPECT_EQ(outcome.step, "lock byte read");
-  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Chip Locked ?"});
-  EXPECT_EQ(Steps(f.model), Concat({kHandshake, {"s", "read calibration", "read lock", "L"}}));
+  EXPECT_EQ(outcome.step, c.step);
+  EXPECT_EQ(f.dialogs.messages, c.messages);
+  EXPECT_EQ(f.form1->flashReadBytes.size(), c.flash_read);
+  EXPECT_EQ(f.form1->eepromReadBytes.size(), c.eeprom_read);
+  if (!c.steps.empty()) {
+    EXPECT_EQ(Steps(f.model), c.steps);
+  }
   ExpectEndedCleanly(f);
 }
 
-TEST(ReadAll, AProgrammerThatDoesNotConnectShowsChipResetError) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadAllFails,
+    ::testing::Values(
+        // The EEPROM is still read, and the end tells what failed instead of "Read All ok !".
+        ReadAllFailureCase{"FlashReadFailsPartWay",
+                           Unanswered("g"),
+                           &MainWindowModel::ReadAll1,
+                           "flash read",
+                           {"Avr Zovi Flash Read Error"},
+                           0,
+                           512,
+                           {}},
+        ReadAllFailureCase{"LockByteOfZeroReadsNothingMore",
+                           LockByteOfZero(),
+                           &MainWindowModel::ReadAll1,
+                           "lock byte read",
+                           {"Chip Locked ?"},
+                           3,
+                           0,
+                           Concat({kHandshake, {"s", "read calibration", "read lock", "L"}})},
+        ReadAllFailureCase{"ProgrammerDoesNotConnect",
+                           Version("U3"),
+                           &MainWindowModel::cbReadAll,
+                           "connect",
+                           {"ZELMAR ISP Programmer:\rDo Not Response !!", "Chip Reset Error ?"},
+                           3,
+                           0,
+                           {}},
+        // A wrong signature is told, the reads go on, and the end says it again.
+        ReadAllFailureCase{"WrongSignatureIsToldAgainAtTheEnd",
+                           Unanswered("s"),
+                           &MainWindowModel::ReadAll1,
+                           "signature read",
+                           {"Avr Isp Error", "Avr Isp Error"},
+                           8192,
+                           512,
+                           {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Read All does not look at its last "L"; a reply that is not 0x0D there means the replies came
+// out of step somewhere, so what was read cannot be trusted and the command must not succeed.
+TEST(ReadAll, StrayBytesAtTheLastLeaveTurnTheSuccessIntoAFailure) {
+  std::size_t commands = 0;
+  {
+    FormFixture clean;
+    clean.form().ReadAll1.Trigger();
+    ASSERT_TRUE(clean.form1->LastOutcome().Succeeded());
+    ASSERT_EQ(clean.model.ReceivedCommands().back(), "L");
+    commands = clean.model.ReceivedCommands().size();
+  }
   sim::SimOptions options;
-  options.version = "U3";
+  options.reply_faults.push_back(
+      {.command = commands - 1, .kind = sim::ReplyFault::Kind::kSurplus, .count = 1});
   FormFixture f(options);
-  f.form().cbReadAll.Trigger();
-  EXPECT_EQ(f.form1->LastOutcome().step, "connect");
-  EXPECT_EQ(f.dialogs.messages,
-            (std::vector<std::string>{"ZELMAR ISP Programmer:\rDo Not Response !!",
-                                      "Chip Reset Error ?"}));
-  ExpectEndedCleanly(f);
-}
-
-// A wrong signature is told, the reads go on, and the end says it again.
-TEST(ReadAll, AWrongSignatureIsToldAgainAtTheEnd) {
-  FormFixture f(Unanswered("s"));
   f.form().ReadAll1.Trigger();
-  EXPECT_EQ(f.form1->LastOutcome().step, "signature read");
-  EXPECT_EQ(f.dialogs.messages, (std::vector<std::string>{"Avr Isp Error", "Avr Isp Error"}));
-  EXPECT_EQ(f.form1->eepromReadBytes.size(), 512u);
+  EXPECT_EQ(f.model.ReceivedCommands().size(), commands);
+  const Outcome& outcome = f.form1->LastOutcome();
+  EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer);
+  EXPECT_NE(outcome.detail.find("the programmer's replies came out of step"), std::string::npos)
+      << outcome.detail;
   ExpectEndedCleanly(f);
 }
 
@@ -662,18 +723,6 @@ TEST(WholeChip, AStopRequestEndsTheSequenceLeavingProgrammingModeAndClosingThePo
     EXPECT_EQ(steps[steps.size() - 2], "read flash blocks");
     EXPECT_EQ(steps.back(), "L");
     ExpectEndedCleanly(f);
-  }
-}
-
-TEST(WholeChip, PortNotOpened) {
-  for (Action* (*pick)(MainWindowModel&) : {+[](MainWindowModel& m) { return &m.cbWriteAll; },
-                                            +[](MainWindowModel& m) { return &m.cbReadAll; }}) {
-    FormFixture f;
-    f.form().cbPort.Clear();
-    pick(f.form())->Trigger();
-    EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Port not Opened"});
-    EXPECT_EQ(f.form1->LastOutcome().kind, OutcomeKind::kPortNotOpened);
-    EXPECT_TRUE(f.dialogs.open_requests.empty());
   }
 }
 

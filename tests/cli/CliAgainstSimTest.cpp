@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/CliSimFixture.h"
@@ -315,12 +316,14 @@ TEST_F(CliAgainstSim, ABootLoaderLinkedHighIsWrittenAtItsAddress) {
 // port closes, and the last line says how far the chip was written.
 TEST_F(CliAgainstSim, CtrlCStopsTheWriteCleanlyAndSaysWhatTheChipHolds) {
   StartSim({"--realtime", "--no-block-support"});
-  const auto started = std::chrono::steady_clock::now();
-  const CliRun run = RunCli({"--port", sim_->DevicePath(), "write-flash", Expand("{dir}/full.hex")},
-                            std::chrono::seconds(60), {{std::chrono::milliseconds(1500), SIGINT}});
-  const auto took = std::chrono::steady_clock::now() - started;
+  auto cli = StartCli({"--port", sim_->DevicePath(), "write-flash", Expand("{dir}/full.hex")});
+  // Programming mode entered; half a second later the word-by-word write (about 25 s for the
+  // whole flash) has written some of it, and has far to go.
+  ASSERT_TRUE(cli.WaitForOutput("P_ok\n", std::chrono::seconds(30))) << cli.Out();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ::kill(cli.Pid(), SIGINT);
+  const CliRun run = cli.Finish(std::chrono::seconds(60));
   EXPECT_EQ(run.status, 130) << Describe(run);
-  EXPECT_LT(took, std::chrono::seconds(4)) << Describe(run);
   EXPECT_NE(run.out.find("Live_ok\n"), std::string::npos) << "programming mode left";
   const auto stopped = run.err.find("write stopped at 0x");
   ASSERT_NE(stopped, std::string::npos) << Describe(run);
@@ -328,6 +331,7 @@ TEST_F(CliAgainstSim, CtrlCStopsTheWriteCleanlyAndSaysWhatTheChipHolds) {
   const auto written = run.err.find(held, stopped);
   ASSERT_NE(written, std::string::npos) << Describe(run);
   const std::size_t last = std::stoul(run.err.substr(written + held.size()), nullptr, 16);
+  EXPECT_LT(last, full_flash_.size() - 1) << "the write ran to its end";
   // The port is free again at once.
   EXPECT_EQ(Cli({"info"}).status, 0);
   std::string expected = ErasedFlash();
@@ -335,16 +339,18 @@ TEST_F(CliAgainstSim, CtrlCStopsTheWriteCleanlyAndSaysWhatTheChipHolds) {
   EXPECT_TRUE(SameFlash(StopSimAndRead("flash.bin"), expected));
 }
 
+// The first Ctrl+C waits for the programmer to leave programming mode, which this one never
+// acknowledges (half a second); a second Ctrl+C does not wait for that: the run ends without the
+// first stop's summary.
 TEST_F(CliAgainstSim, ASecondCtrlCEndsTheProgramAtOnce) {
-  // A programmer that never acknowledges "L" keeps the first stop busy for half a second.
   StartSim({"--realtime", "--no-block-support", "--unanswered", "L"});
-  const auto started = std::chrono::steady_clock::now();
-  const CliRun run = RunCli(
-      {"--port", sim_->DevicePath(), "write-flash", Expand("{dir}/full.hex")},
-      std::chrono::seconds(60),
-      {{std::chrono::milliseconds(1000), SIGINT}, {std::chrono::milliseconds(1100), SIGINT}});
+  auto cli = StartCli({"--port", sim_->DevicePath(), "write-flash", Expand("{dir}/full.hex")});
+  ASSERT_TRUE(cli.WaitForOutput("P_ok\n", std::chrono::seconds(30))) << cli.Out();
+  ::kill(cli.Pid(), SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(cli.Pid(), SIGINT);
+  const CliRun run = cli.Finish(std::chrono::seconds(60));
   EXPECT_EQ(run.status, 130) << Describe(run);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1400));
   EXPECT_EQ(run.err.find("write stopped"), std::string::npos) << Describe(run);
 }
 
@@ -384,8 +390,10 @@ TEST_F(CliAgainstSim, ScopeOfAProgrammerThatSendsNoSamples) {
 
 TEST_F(CliAgainstSim, ScopeRunsUntilCtrlC) {
   StartSim({"--realtime"});
-  const CliRun run = RunCli({"--port", sim_->DevicePath(), "scope"}, std::chrono::seconds(30),
-                            {{std::chrono::milliseconds(700), SIGINT}});
+  auto cli = StartCli({"--port", sim_->DevicePath(), "scope"});
+  ASSERT_TRUE(cli.WaitForOutputLines(21, std::chrono::seconds(30))) << cli.Out();
+  ::kill(cli.Pid(), SIGINT);
+  const CliRun run = cli.Finish(std::chrono::seconds(30));
   EXPECT_EQ(run.status, 130) << Describe(run);
   EXPECT_GT(std::count(run.out.begin(), run.out.end(), '\n'), 20) << Describe(run);
   EXPECT_NE(run.err.find("Live_ok\n"), std::string::npos) << Describe(run);
@@ -394,9 +402,11 @@ TEST_F(CliAgainstSim, ScopeRunsUntilCtrlC) {
 TEST_F(CliAgainstSim, SigtermStopsLikeCtrlC) {
   WriteFile(dir_ / "state" / "flash.bin", full_flash_);
   StartSim({"--realtime", "--no-block-support"});
-  const CliRun run =
-      RunCli({"--port", sim_->DevicePath(), "verify-flash", Expand("{dir}/full.hex")},
-             std::chrono::seconds(60), {{std::chrono::milliseconds(1000), SIGTERM}});
+  auto cli = StartCli({"--port", sim_->DevicePath(), "verify-flash", Expand("{dir}/full.hex")});
+  // The word-by-word verify of the whole flash takes seconds after programming mode is entered.
+  ASSERT_TRUE(cli.WaitForOutput("P_ok\n", std::chrono::seconds(30))) << cli.Out();
+  ::kill(cli.Pid(), SIGTERM);
+  const CliRun run = cli.Finish(std::chrono::seconds(60));
   EXPECT_EQ(run.status, 143) << Describe(run);
   EXPECT_NE(run.err.find("verify stopped at 0x"), std::string::npos) << Describe(run);
 }

@@ -18,6 +18,7 @@
 
 #include "serialeeprom/SerialEepromFixture.h"
 #include "sim/model/FaultPlan.h"
+#include "sim/model/ScopeWave.h"
 #include "support/ChipOpsHelpers.h"
 #include "support/TestFolder.h"
 
@@ -225,6 +226,8 @@ Family ConfigurationWrite() {
             options.ShowFuseL(BitString(static_cast<std::uint8_t>(random())));
             options.ShowFuseH(BitString(static_cast<std::uint8_t>(random())));
             options.ShowLockBits(BitString(static_cast<std::uint8_t>(random() | 0xC0)));
+            // The user confirms writing controls no read filled, and any clock choice.
+            f.dialogs.answers = {Answer::kYes, Answer::kYes};
             f.form().WriteConfigurationBits1.Trigger();
           },
           [](FormFixture& f) {
@@ -327,6 +330,37 @@ Family ReadAll(bool blocks) {
           }};
 }
 
+// Whether a fault may have put other bytes where a sample was: the scope takes the first byte of
+// each reply as it comes, as the protocol has it, so garbage, noise and surplus bytes can stand
+// for a sample.
+bool SamplesMayBeAltered(const sim::SimOptions& options) {
+  if (!options.reply_surplus.empty()) return true;
+  for (const sim::ReplyFault& fault : options.reply_faults) {
+    using Kind = sim::ReplyFault::Kind;
+    if (fault.kind == Kind::kGarbage || fault.kind == Kind::kNoise ||
+        fault.kind == Kind::kSurplus) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The last sample, shown in the caption, is the last one the programmer took.
+::testing::AssertionResult ScopeShowsTheLastSample(FormFixture& f) {
+  const auto& commands = f.model.ReceivedCommands();
+  const auto samples = static_cast<std::size_t>(std::count(commands.begin(), commands.end(), "W"));
+  if (samples < 2 || SamplesMayBeAltered(f.model.Options())) return ::testing::AssertionSuccess();
+  const std::uint8_t last = sim::ScopeWave::Sample(samples - 1);
+  char caption[8];
+  std::snprintf(caption, sizeof caption, " %02X", last);
+  // A scope cleared by the user keeps the last reply as the window's caption.
+  if (f.form().Form1.Caption() != caption) {
+    return ::testing::AssertionFailure()
+           << "the caption is \"" << f.form().Form1.Caption() << "\", not \"" << caption << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 Family ScopeMode() {
   return {"Scope", 40,
           // Paced, so that sampling takes (virtual) time and the user's click comes due.
@@ -338,7 +372,7 @@ Family ScopeMode() {
             f.form().CheckBox1.UserToggle(true);
             if (f.form().CheckBox1.Checked()) f.form().CheckBox1.UserToggle(false);
           },
-          [](FormFixture&) { return ::testing::AssertionSuccess(); }};
+          [](FormFixture& f) { return ScopeShowsTheLastSample(f); }};
 }
 
 std::vector<Family> Families() {
@@ -401,6 +435,12 @@ TEST_P(ReplyFuzz, EndsCleanlyAndNeverClaimsSuccessWrongly) {
     if (f.form1->LastOutcome().Succeeded()) {
       EXPECT_TRUE(family.holds(f)) << "success claimed wrongly";
     }
+  }
+  // Seeds that all succeed, or all fail, would mean the faults never reach the command, or the
+  // command never copes: either way this family tests nothing.
+  if (seeds >= 50) {
+    EXPECT_GT(outcomes[OutcomeKind::kSuccess], 0) << "no seed let the command succeed";
+    EXPECT_LT(outcomes[OutcomeKind::kSuccess], static_cast<int>(seeds)) << "no seed made it fail";
   }
   std::string tally;
   for (const auto& [kind, count] : outcomes) {

@@ -140,6 +140,31 @@ TEST_F(TransactionsTest, TakeWithTooShortAReplyGivesEmptyAfterThirtyTicks) {
   EXPECT_FALSE(link.Timer1().Enabled());
 }
 
+// A reply of exactly the length asked for is taken; one byte more means the replies came out of
+// step (a byte belonging to another command), so what was collected is not to be trusted.
+struct ExactCase {
+  const char* name;
+  std::vector<std::string> reply;
+  bool taken;
+  bool out_of_step;
+};
+
+TEST_F(TransactionsTest, CollectExactlyTakesOnlyAReplyOfItsLength) {
+  for (const ExactCase& c :
+       {ExactCase{"Exact", {"\x12\x34"}, true, false},
+        ExactCase{"OneSurplusByte", {"\x12\x34\x56"}, false, true},
+        ExactCase{"SurplusInALaterChunkComesAfterTheCheck", {"\x12\x34", "\x56"}, true, false},
+        ExactCase{"Short", {"\x12"}, false, false}}) {
+    AnswerWith(c.reply);
+    link.ResetOutOfStep();
+    EXPECT_EQ(link.SendAndCollectExactly("R", 6), c.taken) << c.name;
+    EXPECT_EQ(link.OutOfStep(), c.out_of_step) << c.name;
+    link.ClearReceived();
+    loop.PostAfter(1ms, [] {});  // lets a chunk still on its way arrive before the next case
+    loop.ProcessEvents();
+  }
+}
+
 TEST_F(TransactionsTest, LeaveProgrammingModeLogsOnlyOnSuccess) {
   EXPECT_FALSE(link.LeaveProgrammingMode());
   EXPECT_EQ(log.Count(), 0);

@@ -14,6 +14,7 @@ struct GaugeCase {
   int progress;
   int max;
   const char* text;
+  int filled;  // navy pixels of the 279 inside the frame
 };
 
 class GaugeWidgetTest : public ::testing::TestWithParam<GaugeCase> {};
@@ -37,20 +38,18 @@ TEST_P(GaugeWidgetTest, ShowsThePercentageAndFillsInProportion) {
 
   EXPECT_EQ(widget.DisplayedText().toStdString(), c.text);
   const QImage image = widget.grab().toImage();
-  const int inside = widget.width() - 2;
-  const int expected = inside * std::clamp(c.progress, 0, c.max) / c.max;
-  EXPECT_EQ(FilledPixels(image), expected);
-  EXPECT_EQ(widget.FilledWidth(), expected);
+  EXPECT_EQ(FilledPixels(image), c.filled);
+  EXPECT_EQ(widget.FilledWidth(), c.filled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, GaugeWidgetTest,
-                         ::testing::Values(GaugeCase{40, 127, "31%"}, GaugeCase{159, 127, "100%"},
-                                           GaugeCase{0, 127, "0%"}, GaugeCase{127, 127, "100%"},
-                                           GaugeCase{1, 3, "33%"}),
-                         [](const auto& info) {
-                           return "P" + std::to_string(info.param.progress) + "of" +
-                                  std::to_string(info.param.max);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Values, GaugeWidgetTest,
+    ::testing::Values(GaugeCase{40, 127, "31%", 87}, GaugeCase{159, 127, "100%", 279},
+                      GaugeCase{0, 127, "0%", 0}, GaugeCase{127, 127, "100%", 279},
+                      GaugeCase{1, 3, "33%", 93}),
+    [](const auto& info) {
+      return "P" + std::to_string(info.param.progress) + "of" + std::to_string(info.param.max);
+    });
 
 class PaintCounter : public QObject {
  public:

@@ -144,7 +144,8 @@ TEST_F(ScopeMode, SamplesUntilTheBoxIsClearedThenLeavesClosesAndSaysSo) {
   char hex[8];
   std::snprintf(hex, sizeof hex, " %02X", last);
   EXPECT_EQ(caption, hex);
-  EXPECT_EQ(f.form1->scope().ScopeSample, last / 2 - 40);
+  // and the trace is at that sample's row (the mapping has its own literal cases above).
+  EXPECT_EQ(f.form1->scope().ScopeSample, Scope::SampleToY(last));
 }
 
 // Without samples the trace would draw a flat line for ever: the box clears, the drawing ends,

@@ -104,6 +104,33 @@ TEST(SerialEepromReplies, AReadReplyThatDoesNotBeginWith0x0DFailsTheReadThere) {
   EXPECT_EQ(chip.form1->serialEepromBuffer.size(), 5u);
 }
 
+// 0D 0D 41 is no "0x0D, then the byte": taking its second byte would store 0x0D. Every command
+// that reads a byte fails at that address instead.
+struct SurplusCase {
+  const char* name;
+  Action MainWindowModel::*action;
+};
+
+TEST(SerialEepromReplies, AReadReplyWithOneByteTooManyFailsEachCommandThatReads) {
+  for (const SurplusCase& c : {SurplusCase{"Read", &MainWindowModel::ReadAll1},
+                               SurplusCase{"Verify", &MainWindowModel::VreifyAll1},
+                               SurplusCase{"WriteThenVerify", &MainWindowModel::WriteAll1}}) {
+    ScriptedChip chip;
+    const auto image = testing::Pattern(128);
+    ASSERT_TRUE(chip.form1->FlashImage.LoadFromText(testing::IntelHex(image)));
+    std::copy(image.begin(), image.end(), chip.memory.begin());
+    chip.read_reply[5] = "\r\r\x41";
+    (chip.form1->form.*c.action).Trigger();
+    const Outcome& outcome = chip.form1->LastOutcome();
+    EXPECT_EQ(outcome.kind, OutcomeKind::kProgrammer) << c.name;
+    EXPECT_EQ(outcome.address, 5u) << c.name;
+    if (c.action == &MainWindowModel::ReadAll1) {
+      // Nothing from address 5 on was kept.
+      EXPECT_EQ(chip.form1->serialEepromBuffer.size(), 5u);
+    }
+  }
+}
+
 // The write only asks that the address's first reply byte be 0x0D; the read wants exactly 0x0D.
 TEST(SerialEepromReplies, SurplusAfterTheAddressAcknowledgementPassesTheWriteNotTheVerify) {
   ScriptedChip chip;

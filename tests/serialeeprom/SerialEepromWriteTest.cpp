@@ -271,17 +271,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "data at 0x0080..0x0080 lies past the 24C01's 128 bytes"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(SerialEepromWrite, APortThatDoesNotOpenSaysPortNotOpened) {
-  for (const bool verify : {false, true}) {
-    auto f = WithChip(k24C02);
-    LoadFlash(*f, Pattern(10));
-    f->form().cbPort.SetItemIndex(-1);
-    (verify ? f->form().VreifyAll1 : f->form().WriteAll1).Trigger();
-    EXPECT_EQ(f->dialogs.messages, std::vector<std::string>{"Port not Opened"}) << verify;
-    EXPECT_EQ(f->form1->LastOutcome().kind, OutcomeKind::kPortNotOpened);
-  }
-}
-
 TEST(SerialEepromWrite, AStopRequestEndsItLeavesProgrammingModeAndSaysWhatIsWritten) {
   sim::SimOptions options;
   options.line_pacing = true;

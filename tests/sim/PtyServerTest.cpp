@@ -50,14 +50,13 @@ TEST(PtyServer, SurvivesFiftyOpensAndClosesWithACommandEachTime) {
 }
 
 TEST(PtyServer, AClientThatLeavesMidCommandDoesNotConfuseTheNext) {
-  SimProcess sim({});
+  SimProcess sim({"--report-clients"});
   PtyClient client;
   ASSERT_TRUE(client.Open(sim.DevicePath()));
   ASSERT_TRUE(client.port.SendText(Bytes({'A', 0x01})));
-  // Let the server take the two bytes before the client goes.
-  std::this_thread::sleep_for(100ms);
   client.Close();
-  std::this_thread::sleep_for(100ms);
+  // The server took the two bytes and saw the client go before the next one comes.
+  ASSERT_TRUE(sim.WaitForLine("client left after 2 bytes", 10s));
   ASSERT_TRUE(client.Open(sim.DevicePath()));
   EXPECT_EQ(client.Exchange("S", 7), "AVR ISP");
 }

@@ -52,6 +52,19 @@ class SimProcess {
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;
 
+  // Reads its stdout until a line equal to `line` (false when it ended or `limit` passed).
+  bool WaitForLine(const std::string& line, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      const std::string read = ReadLine(left);
+      if (read == line) return true;
+      if (read.empty()) return false;
+    }
+  }
+
   // The first line it printed: the device to open (empty if it ended first).
   const std::string& DevicePath() const { return device_path_; }
   pid_t Pid() const { return pid_; }

@@ -87,11 +87,16 @@ class ChildProgram {
   // Collects its output until stdout holds `text`: false when it closed its outputs (ended)
   // or `limit` passed first.
   bool WaitForOutput(std::string_view text, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (run_.out.find(text) == std::string::npos) {
-      if (open_ == 0 || !Collect(deadline)) return false;
-    }
-    return true;
+    return WaitUntil([&] { return run_.out.find(text) != std::string::npos; }, limit);
+  }
+  // The same until stdout holds `lines` whole lines.
+  bool WaitForOutputLines(std::size_t lines, std::chrono::milliseconds limit) {
+    return WaitUntil(
+        [&] {
+          return static_cast<std::size_t>(std::count(run_.out.begin(), run_.out.end(), '\n')) >=
+                 lines;
+        },
+        limit);
   }
 
   // Collects its output until it ends and waits for it. Past `limit` from its start it is killed
@@ -125,6 +130,15 @@ class ChildProgram {
   }
 
  private:
+  template <typename Done>
+  bool WaitUntil(Done done, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+      if (open_ == 0 || !Collect(deadline)) return false;
+    }
+    return true;
+  }
+
   // Reads what either pipe holds, waiting until `until` for something: false when nothing came.
   bool Collect(Clock::time_point until) {
     for (;;) {
