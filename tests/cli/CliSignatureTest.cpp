@@ -16,15 +16,11 @@ class CliSignature : public CliSimTest {
  protected:
   void SetUp() override {
     if (!HaveAvrFixtures()) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
-    WriteFile(dir_ / "state" / "flash.bin", std::string(kFlashSize, '\x11'));
-    WriteFile(dir_ / "state" / "eeprom.bin", std::string(kEepromSize, '\x22'));
-    WriteFile(dir_ / "state" / "fuses.txt", kFactoryFuses);
+    PutOldContentsOnTheChip();
   }
   void ExpectChipUntouched() {
     StopSim();
-    EXPECT_EQ(State("flash.bin"), std::string(kFlashSize, '\x11'));
-    EXPECT_EQ(State("eeprom.bin"), std::string(kEepromSize, '\x22'));
-    EXPECT_EQ(State("fuses.txt"), kFactoryFuses);
+    ExpectOldContents();
   }
 };
 

@@ -103,6 +103,18 @@ class CliSimTest : public ::testing::Test {
   }
   // One of the simulator's state files ("flash.bin", "eeprom.bin", "fuses.txt", "24cxx.bin").
   std::string State(const char* file) const { return FileContents(dir_ / "state" / file); }
+  // Something else is on the chip before the command: flash 0x11s, EEPROM 0x22s, factory fuses.
+  void PutOldContentsOnTheChip() {
+    WriteFile(dir_ / "state" / "flash.bin", std::string(kFlashSize, '\x11'));
+    WriteFile(dir_ / "state" / "eeprom.bin", std::string(kEepromSize, '\x22'));
+    WriteFile(dir_ / "state" / "fuses.txt", kFactoryFuses);
+  }
+  // The chip holds what PutOldContentsOnTheChip put there (the simulator has stopped).
+  void ExpectOldContents() const {
+    EXPECT_EQ(State("flash.bin"), std::string(kFlashSize, '\x11'));
+    EXPECT_EQ(State("eeprom.bin"), std::string(kEepromSize, '\x22'));
+    EXPECT_EQ(State("fuses.txt"), kFactoryFuses);
+  }
   std::string StopSimAndRead(const char* file) {
     StopSim();
     return State(file);

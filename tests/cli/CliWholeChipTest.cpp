@@ -17,10 +17,7 @@ class CliWholeChip : public CliSimTest {
  protected:
   void SetUp() override {
     if (!HaveAvrFixtures()) GTEST_SKIP() << "no AVR fixtures (avr-gcc?)";
-    // Something else was on the chip before.
-    WriteFile(dir_ / "state" / "flash.bin", std::string(kFlashSize, '\x11'));
-    WriteFile(dir_ / "state" / "eeprom.bin", std::string(kEepromSize, '\x22'));
-    WriteFile(dir_ / "state" / "fuses.txt", kFactoryFuses);
+    PutOldContentsOnTheChip();
   }
 };
 
@@ -128,11 +125,7 @@ TEST_P(WholeChipEnds, EndsWithItsExitStatusAndSaysWhy) {
     EXPECT_EQ(run.out, "") << Describe(run);
   }
   StopSim();
-  if (c.chip_untouched) {
-    EXPECT_EQ(State("flash.bin"), std::string(kFlashSize, '\x11'));
-    EXPECT_EQ(State("eeprom.bin"), std::string(kEepromSize, '\x22'));
-    EXPECT_EQ(State("fuses.txt"), kFactoryFuses);
-  }
+  if (c.chip_untouched) ExpectOldContents();
 }
 
 INSTANTIATE_TEST_SUITE_P(

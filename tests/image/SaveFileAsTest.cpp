@@ -11,6 +11,7 @@
 #include "image/FakeDialogs.h"
 #include "image/IntelHexWriter.h"
 #include "image/ReplaceFile.h"
+#include "image/SaveFileAsFixture.h"
 #include "support/FileContents.h"
 #include "support/TestFolder.h"
 #include "ui/FileFilter.h"
@@ -22,26 +23,10 @@ using testing::FakeDialogs;
 using testing::FileContents;
 using testing::TestFolder;
 
-SerialEepromBuffer Counting(int size) {
-  SerialEepromBuffer buffer;
-  for (int i = 0; i < size; ++i) buffer.push_back(static_cast<std::uint8_t>(i));
-  return buffer;
-}
+using testing::AsText;
+using testing::Counting;
 
-std::string AsText(const SerialEepromBuffer& buffer) {
-  return {buffer.begin(), buffer.end()};
-}
-
-class SaveFileAsTest : public ::testing::Test {
- protected:
-  void Save(const std::filesystem::path& file, const SerialEepromBuffer& buffer) {
-    dialogs.saveFiles.push_back(file.string());
-    SaveFileAs(dialogs, buffer);
-  }
-
-  FakeDialogs dialogs;
-  TestFolder folder;
-};
+class SaveFileAsTest : public testing::SaveFileAsFixture {};
 
 struct NewFileCase {
   std::string typed;  // the name typed in the dialog

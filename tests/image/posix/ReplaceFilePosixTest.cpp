@@ -12,6 +12,7 @@
 #include "image/FakeDialogs.h"
 #include "image/ReplaceFile.h"
 #include "image/SaveFileAs.h"
+#include "image/SaveFileAsFixture.h"
 #include "support/FileContents.h"
 #include "support/TestFolder.h"
 
@@ -22,26 +23,11 @@ using testing::FakeDialogs;
 using testing::FileContents;
 using testing::TestFolder;
 
-SerialEepromBuffer Counting(int size) {
-  SerialEepromBuffer buffer;
-  for (int i = 0; i < size; ++i) buffer.push_back(static_cast<std::uint8_t>(i));
-  return buffer;
-}
+using testing::AsText;
+using testing::Counting;
 
-std::string AsText(const SerialEepromBuffer& buffer) {
-  return {buffer.begin(), buffer.end()};
-}
-
-class SaveFileAsPosixTest : public ::testing::Test {
- protected:
-  void Save(const std::filesystem::path& file, const SerialEepromBuffer& buffer) {
-    dialogs.saveFiles.push_back(file.string());
-    SaveFileAs(dialogs, buffer);
-  }
-
-  FakeDialogs dialogs;
-  TestFolder folder;
-};
+// Its own suite name: gtest takes one fixture class per suite.
+class SaveFileAsPosixTest : public testing::SaveFileAsFixture {};
 
 TEST_F(SaveFileAsPosixTest, AReplacedFileKeepsItsPermissions) {
   const auto file = folder.Write("chip.bin", "old");
