@@ -18,7 +18,10 @@ TEST(VirtualTimeEventLoop, FiftyTicksCostNoWallTimeAndFiftyVirtualTicks) {
   const auto wall_start = std::chrono::steady_clock::now();
   while (ticks < 50) loop.ProcessEvents();
   EXPECT_EQ(loop.Elapsed(), 500ms);
-  EXPECT_LT(std::chrono::steady_clock::now() - wall_start, 100ms);
+  // Ten virtual seconds in far less wall time than that, however loaded the machine is.
+  while (ticks < 1000) loop.ProcessEvents();
+  EXPECT_EQ(loop.Elapsed(), 10s);
+  EXPECT_LT(std::chrono::steady_clock::now() - wall_start, 2s);
 }
 
 TEST(VirtualTimeEventLoop, PostedTasksRunBeforeTimeMoves) {
