@@ -10,8 +10,6 @@ namespace {
 // Received character, CTS, DSR and ring: EV_RXCHAR | EV_CTS | EV_DSR | EV_RING.
 constexpr DWORD kEventMask = 0x119;
 static_assert(kEventMask == (EV_RXCHAR | EV_CTS | EV_DSR | EV_RING));
-// In read mode the modem lines are looked at this often (each look may be a USB transfer).
-constexpr DWORD kModemPollMs = 100;
 // Until the driver's event wait has announced received bytes once, the reader looks this often
 // whether bytes wait unannounced.
 constexpr DWORD kProbeMs = 20;
@@ -175,9 +173,12 @@ void Win32ReadThread::ReadPending(std::stop_token stop, HandOverTicket& handed) 
   const bool watching = events_.watch_lines && !lines_unsupported_;
   DWORD got = 0, error = 0;
   ::ResetEvent(io_done_);
+  // The read is never cancelled to look at the modem lines: wine completes a read that a cancel
+  // meets as cancelled with nothing, though it took the bytes from the device (a reply lost now
+  // and then). The lines are looked at after each read instead.
   const Ended ended = Complete(
       ::ReadFile(port_, buffer_.data(), static_cast<DWORD>(buffer_.size()), nullptr, &overlapped_),
-      watching ? kModemPollMs : INFINITE, got, error);
+      INFINITE, got, error);
   if (got > 0) {
     empty_reads_ = 0;
     // Bytes a pause cancelled the read too late for are still the device's: they go to the main
