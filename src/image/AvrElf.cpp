@@ -25,10 +25,15 @@ constexpr std::uint32_t kFuseBytes = 2;
 // avr-libc stores the signature lowest byte first: 0x07 0x93 0x1E is the ATmega8's 1E 93 07.
 constexpr std::array<std::uint8_t, 3> kAtmega8SignatureBytes{0x07, 0x93, 0x1E};
 
+// "0x0200", "0x810000": at least four upper-case digits.
 std::string Hex(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%04llX", static_cast<unsigned long long>(value));
-  return text;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789ABCDEF"[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  return "0x" + digits;
 }
 
 std::string Range(std::uint64_t first, std::uint64_t end) {
