@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chipops/Atmega8Configuration.h"
 #include "chipops/ConfigDescription.h"
 #include "chipops/FuseOptions.h"
 #include "chipops/UnfinishedWrite.h"
@@ -238,8 +239,23 @@ bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage
     ops_.fuseOptions.ShowLockBits(BitString(*elf->lock));
   }
   const std::string bytes = ConfigurationBytesText(ops_.fuseOptions);
-  const std::string question = std::string(msg::kAskProgramFuseBits) + "\r" + bytes +
-                               (elfConfiguration ? " (from the ELF file)" : "");
+  std::string question = std::string(msg::kAskProgramFuseBits) + "\r" + bytes;
+  if (elfConfiguration) {
+    question += " (from the ELF file)";
+    // Bytes nobody chose in the window: say what would take the chip out of reach.
+    const Atmega8Configuration meaning =
+        DecodeAtmega8Configuration(*elf->low, *elf->high, *elf->lock);
+    if (meaning.reset_pin_disabled) {
+      question +=
+          "\rRSTDISBL programmed: the reset pin becomes an I/O pin and this programmer "
+          "no longer reaches the chip";
+    }
+    if (!meaning.serial_programming) {
+      question +=
+          "\rSPIEN unprogrammed: serial programming is disabled and this programmer no "
+          "longer reaches the chip";
+    }
+  }
   if (c_.dialogs.Ask(question, Buttons::kYesNo) == Answer::kYes) {
     // Its own messages are the last the user sees before the end. A No to its own questions is
     // a No to the fuse bits, as it would have been here.

@@ -264,6 +264,28 @@ INSTANTIATE_TEST_SUITE_P(
                 Concat({kBlocksFlash, kHandshake, kFuseWrite, {"L"}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Bytes that would take the chip out of this programmer's reach are pointed out in the question.
+TEST(WriteAllElfFuses, TheQuestionPointsOutAHighFuseThatEndsSerialProgramming) {
+  FormFixture f(Path(true));
+  TestFolder folder;
+  f.dialogs.open_files = {folder
+                              .Write("program.elf", testing::ElfFile({Load(0, "\x0C\x94\x2A"),
+                                                                      Load(0x820000, "\xE4\x59"),
+                                                                      Load(0x830000, "\xFF")}))
+                              .string()};
+  f.dialogs.answers = {Answer::kNo};
+
+  f.form().WriteAll1.Trigger();
+  EXPECT_TRUE(f.form1->LastOutcome().Succeeded()) << f.form1->LastOutcome().detail;
+  ASSERT_EQ(f.dialogs.questions.size(), 1u);
+  EXPECT_EQ(f.dialogs.questions[0].text,
+            "Program Fuse Bits ?\rlow fuse 0xE4, high fuse 0x59, lock 0xFF (from the ELF file)"
+            "\rRSTDISBL programmed: the reset pin becomes an I/O pin and this programmer no longer "
+            "reaches the chip");
+  EXPECT_EQ(f.model.Chip().HighFuse(), 0xD9);
+  ExpectEndedCleanly(f);
+}
+
 class ReadAllOrder : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ReadAllOrder, ReadsEverythingInOrderAndKeepsTheReads) {
