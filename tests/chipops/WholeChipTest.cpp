@@ -216,8 +216,8 @@ TEST_P(WriteAllElf, TakesTheEepromAndTheFuseBytesFromTheFlashFile) {
   const ElfCase& c = GetParam();
   FormFixture f(Path(c.blocks));
   TestFolder folder;
-  std::vector<testing::ElfSegmentSpec> segments{Load(0, "\x0C\x94\x2A"), Load(0x820000, "\xE4\xD1"),
-                                                Load(0x830000, "\xFC")};
+  std::vector<testing::ElfSegmentLayout> segments{
+      Load(0, "\x0C\x94\x2A"), Load(0x820000, "\xE4\xD1"), Load(0x830000, "\xFC")};
   if (c.withEeprom) segments.push_back(Load(0x810004, "\x55\xAA"));
   f.dialogs.open_files = {folder.Write("program.elf", testing::ElfFile(segments)).string()};
   // Yes to the fuse bits, and to writing controls that were not read from the chip.

@@ -15,8 +15,8 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ElfFile;
-using testing::ElfSegmentSpec;
-using testing::ElfSpec;
+using testing::ElfLayout;
+using testing::ElfSegmentLayout;
 using testing::Load;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
@@ -24,15 +24,15 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 }
 
 // .text at 0 and .data's initial values right after it: loaded in RAM (0x800060), stored in flash.
-ElfSpec ProgramWithData() {
+ElfLayout ProgramWithData() {
   return testing::WithSegments({Load(0, "\x0C\x94\x2A\x00"s), Load(4, "init")});
 }
 
 TEST(ElfLoad, FlashTakesTheSegmentsAtTheirLoadAddresses) {
-  ElfSpec spec = ProgramWithData();
-  spec.segments.push_back(Load(0x10, "\xAB"));
+  ElfLayout layout = ProgramWithData();
+  layout.segments.push_back(Load(0x10, "\xAB"));
   TCH_Hex image;
-  ASSERT_TRUE(image.LoadFromElf(ElfFile(spec), ElfMemory::kFlash)) << image.LoadError();
+  ASSERT_TRUE(image.LoadFromElf(ElfFile(layout), ElfMemory::kFlash)) << image.LoadError();
   EXPECT_EQ(image.Data,
             (std::vector<std::uint8_t>{0x0C, 0x94, 0x2A, 0x00, 'i', 'n', 'i', 't', 0xFF, 0xFF, 0xFF,
                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xAB}));
@@ -81,9 +81,9 @@ TEST(ElfLoad, ConfigurationNeedsBothFuseBytesAndTheLock) {
 }
 
 TEST(ElfLoad, SegmentsWithoutFileBytesAndOtherTypesAreLeftOut) {
-  ElfSegmentSpec note = Load(0x900000, "note");
+  ElfSegmentLayout note = Load(0x900000, "note");
   note.type = 4;  // PT_NOTE
-  ElfSegmentSpec bss = Load(0x800100, "");
+  ElfSegmentLayout bss = Load(0x800100, "");
   TCH_Hex image;
   ASSERT_TRUE(image.LoadFromElf(ElfFile({Load(0, "\x01"), note, bss}), ElfMemory::kFlash))
       << image.LoadError();
@@ -114,8 +114,8 @@ struct RefusalCase {
 };
 
 // A segment whose program header gives another offset or size than its bytes have.
-ElfSegmentSpec Sized(ElfSegmentSpec segment, std::optional<std::uint32_t> offset,
-                     std::optional<std::uint32_t> fileSize) {
+ElfSegmentLayout Sized(ElfSegmentLayout segment, std::optional<std::uint32_t> offset,
+                       std::optional<std::uint32_t> fileSize) {
   segment.offset = offset;
   segment.fileSize = fileSize;
   return segment;
@@ -126,9 +126,9 @@ std::string Cut(std::string file, std::size_t size) {
   return file;
 }
 
-ElfSpec With(ElfSpec spec, void (*change)(ElfSpec&)) {
-  change(spec);
-  return spec;
+ElfLayout With(ElfLayout layout, void (*change)(ElfLayout&)) {
+  change(layout);
+  return layout;
 }
 
 std::vector<RefusalCase> RefusalCases() {
@@ -140,11 +140,12 @@ std::vector<RefusalCase> RefusalCases() {
            program.substr(4),
        "does not start as an ELF file does"},
       {"HeaderCut", Cut(program, 51), "ELF header is cut short (51 of 52 bytes)"},
-      {"SixtyFourBit", ElfFile(With(ProgramWithData(), [](ElfSpec& s) { s.elfClass = 2; })),
+      {"SixtyFourBit", ElfFile(With(ProgramWithData(), [](ElfLayout& s) { s.elfClass = 2; })),
        "64-bit"},
-      {"BigEndian", ElfFile(With(ProgramWithData(), [](ElfSpec& s) { s.data = 2; })), "big-endian"},
+      {"BigEndian", ElfFile(With(ProgramWithData(), [](ElfLayout& s) { s.data = 2; })),
+       "big-endian"},
       {"ShortProgramHeaders",
-       ElfFile(With(ProgramWithData(), [](ElfSpec& s) { s.programHeaderSize = 31; })),
+       ElfFile(With(ProgramWithData(), [](ElfLayout& s) { s.programHeaderSize = 31; })),
        "program headers have 31 bytes"},
       {"SectionTableCut", Cut(program, program.size() - 1),
        "section header table lies beyond the file's end"},
@@ -163,9 +164,9 @@ std::vector<RefusalCase> RefusalCases() {
        // 0xFFFFFFF0 + 0x20 wraps to 0x10 in 32 bits, well inside the file.
        ElfFile({Sized(Load(0, std::string(0x20, '\x01')), 0xFFFFFFF0, std::nullopt)}),
        "segment 0's bytes lie beyond the file's end"},
-      {"NotAnAvr", ElfFile(With(ProgramWithData(), [](ElfSpec& s) { s.machine = 40; })),
+      {"NotAnAvr", ElfFile(With(ProgramWithData(), [](ElfLayout& s) { s.machine = 40; })),
        "ELF file for machine 40, not for an AVR (83)"},
-      {"Avr5", ElfFile(With(ProgramWithData(), [](ElfSpec& s) { s.flags = 0x85; })),
+      {"Avr5", ElfFile(With(ProgramWithData(), [](ElfLayout& s) { s.flags = 0x85; })),
        "built for avr5 chips"},
       {"FlashPastTheEnd", ElfFile({Load(8191, "\x01\x02")}),
        "flash data at 0x2000..0x2000, past the ATmega8's 8 KB flash"},

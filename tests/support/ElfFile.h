@@ -10,7 +10,7 @@
 
 namespace orovorirur::testing {
 
-struct ElfSegmentSpec {
+struct ElfSegmentLayout {
   std::uint32_t loadAddress = 0;  // p_paddr
   std::string bytes;
   std::uint32_t type = 1;                 // PT_LOAD
@@ -19,56 +19,56 @@ struct ElfSegmentSpec {
 };
 
 // A loadable segment of `bytes` at `loadAddress`.
-inline ElfSegmentSpec Load(std::uint32_t loadAddress, std::string bytes) {
-  ElfSegmentSpec segment;
+inline ElfSegmentLayout Load(std::uint32_t loadAddress, std::string bytes) {
+  ElfSegmentLayout segment;
   segment.loadAddress = loadAddress;
   segment.bytes = std::move(bytes);
   return segment;
 }
 
-struct ElfSpec {
+struct ElfLayout {
   unsigned char elfClass = 1;  // ELFCLASS32
   unsigned char data = 1;      // little-endian
   std::uint16_t machine = 83;  // EM_AVR
   std::uint32_t flags = 4;     // avr4
   std::uint16_t programHeaderSize = 32;
-  std::vector<ElfSegmentSpec> segments;
+  std::vector<ElfSegmentLayout> segments;
 };
 
-inline ElfSpec WithSegments(std::vector<ElfSegmentSpec> segments) {
-  ElfSpec spec;
-  spec.segments = std::move(segments);
-  return spec;
+inline ElfLayout WithSegments(std::vector<ElfSegmentLayout> segments) {
+  ElfLayout layout;
+  layout.segments = std::move(segments);
+  return layout;
 }
 
 inline void PutLe(std::string& file, std::size_t at, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
-inline std::string ElfFile(const ElfSpec& spec) {
+inline std::string ElfFile(const ElfLayout& layout) {
   constexpr std::size_t kHeader = 52;
   constexpr std::size_t kSectionHeader = 40;
   const std::size_t table = kHeader;
-  std::size_t dataAt = table + spec.programHeaderSize * spec.segments.size();
+  std::size_t dataAt = table + layout.programHeaderSize * layout.segments.size();
   std::string file(dataAt, '\0');
   file.replace(0, 4,
                "\x7F"
                "ELF");
-  file[4] = static_cast<char>(spec.elfClass);
-  file[5] = static_cast<char>(spec.data);
+  file[4] = static_cast<char>(layout.elfClass);
+  file[5] = static_cast<char>(layout.data);
   file[6] = 1;
   PutLe(file, 16, 2, 2);  // ET_EXEC
-  PutLe(file, 18, spec.machine, 2);
+  PutLe(file, 18, layout.machine, 2);
   PutLe(file, 20, 1, 4);
-  PutLe(file, 28, spec.segments.empty() ? 0 : static_cast<std::uint32_t>(table), 4);
-  PutLe(file, 36, spec.flags, 4);
+  PutLe(file, 28, layout.segments.empty() ? 0 : static_cast<std::uint32_t>(table), 4);
+  PutLe(file, 36, layout.flags, 4);
   PutLe(file, 40, kHeader, 2);
-  PutLe(file, 42, spec.programHeaderSize, 2);
-  PutLe(file, 44, static_cast<std::uint32_t>(spec.segments.size()), 2);
+  PutLe(file, 42, layout.programHeaderSize, 2);
+  PutLe(file, 44, static_cast<std::uint32_t>(layout.segments.size()), 2);
   PutLe(file, 46, kSectionHeader, 2);
-  for (std::size_t i = 0; i < spec.segments.size(); ++i) {
-    const ElfSegmentSpec& segment = spec.segments[i];
-    const std::size_t at = table + spec.programHeaderSize * i;
+  for (std::size_t i = 0; i < layout.segments.size(); ++i) {
+    const ElfSegmentLayout& segment = layout.segments[i];
+    const std::size_t at = table + layout.programHeaderSize * i;
     PutLe(file, at, segment.type, 4);
     PutLe(file, at + 4, segment.offset.value_or(static_cast<std::uint32_t>(file.size())), 4);
     PutLe(file, at + 8, segment.loadAddress, 4);
@@ -89,7 +89,7 @@ inline std::string ElfFile(const ElfSpec& spec) {
 namespace orovorirur::testing {
 
 // A file of these segments with the header of an avr-gcc program for the ATmega8.
-inline std::string ElfFile(std::vector<ElfSegmentSpec> segments) {
+inline std::string ElfFile(std::vector<ElfSegmentLayout> segments) {
   return ElfFile(WithSegments(std::move(segments)));
 }
 
