@@ -1,13 +1,18 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "cli/CommandLineApp.h"
 #include "cli/Completion.h"
 #include "cli/PortChoice.h"
 #include "form/TForm1.h"
+#include "image/Elf32.h"
 #include "image/FileExtension.h"
+#include "image/Utf8Path.h"
 #include "version/Version.h"
 
 namespace orovorirur::cli {
@@ -24,7 +29,8 @@ const Subcommand kSubcommands[] = {
     {"info", "Read the programmer's identity, the signature and the calibration byte",
      Command::kInfo},
     {"read-flash", "Read the whole flash; list it, or save it with -o", Command::kReadFlash},
-    {"write-flash", "Erase, write an Intel HEX file to the flash, and verify",
+    {"write-flash",
+     "Erase, write an Intel HEX file (or an ELF file's flash) to the flash, and verify",
      Command::kWriteFlash},
     {"verify-flash", "Compare the flash with an Intel HEX file", Command::kVerifyFlash},
     {"erase", "Erase the chip (asks first; see --yes)", Command::kErase},
@@ -40,7 +46,7 @@ const Subcommand kSubcommands[] = {
      "Write fuse and lock bytes; a byte not given keeps the value read from the chip",
      Command::kWriteFuses},
     {"read-eeprom", "Read the whole EEPROM; list it, or save it with -o", Command::kReadEeprom},
-    {"write-eeprom", "Write an Intel HEX file (.eep) to the EEPROM, and verify",
+    {"write-eeprom", "Write an Intel HEX file (.eep) or an ELF file's EEPROM data, and verify",
      Command::kWriteEeprom},
     {"verify-eeprom", "Compare the whole EEPROM with an Intel HEX file (0xFF past its data)",
      Command::kVerifyEeprom},
@@ -53,7 +59,7 @@ const Subcommand kSubcommands[] = {
      Command::kReadAll},
     {"write-all",
      "Erase, write and verify the flash, write and verify the EEPROM, and write the fuse and "
-     "lock bytes when all three are given",
+     "lock bytes when all three are given; an ELF file gives all of them",
      Command::kWriteAll},
     {"ports",
      "List the USB serial devices the programmer may be on: device, by-id name, USB "
@@ -87,6 +93,16 @@ void RequireCommandFitsChip(const Request& request, const std::string& name) {
                              " is a serial EEPROM command: name the chip with --chip 24C01 ... "
                              "24C16 (for the ATmega8 use read-flash, write-flash or "
                              "verify-flash)");
+}
+
+// An ELF file by its name or its first bytes; one that cannot be read is not.
+bool NamesElfFile(const std::string& file) {
+  const std::filesystem::path path = PathFromUtf8(file);
+  if (HasElfExtension(path)) return true;
+  std::ifstream stream(path, std::ios::binary);
+  char start[4] = {};
+  stream.read(start, sizeof start);
+  return HasElfMagic(std::string_view(start, static_cast<std::size_t>(stream.gcount())));
 }
 
 // A fuse or lock byte: 0..255 or 0x00..0xFF.
@@ -236,13 +252,14 @@ CommandLineApp::CommandLineApp()
       case Command::kVerifyFlash:
       case Command::kWriteSerialEeprom:
       case Command::kVerifySerialEeprom:
-        sub->add_option("file", request.file, "The file: Intel HEX, or raw bytes named .bin")
+        sub->add_option("file", request.file,
+                        "The file: Intel HEX, raw bytes named .bin, or ELF (its flash)")
             ->type_name("FILE")
             ->required();
         break;
       case Command::kWriteEeprom:
       case Command::kVerifyEeprom:
-        sub->add_option("file", request.file, "The Intel HEX file (.eep)")
+        sub->add_option("file", request.file, "The Intel HEX file (.eep), or ELF (its EEPROM data)")
             ->type_name("FILE")
             ->required();
         break;
@@ -260,7 +277,9 @@ CommandLineApp::CommandLineApp()
         json();
         break;
       case Command::kWriteAll:
-        sub->add_option("flash", request.file, "The flash's Intel HEX file")
+        sub->add_option("flash", request.file,
+                        "The flash's Intel HEX file, or an ELF file holding the flash, the EEPROM "
+                        "and the fuse and lock bytes")
             ->type_name("FLASH")
             ->required();
         sub->add_option("eeprom", eeprom_file_,
@@ -307,7 +326,8 @@ void CommandLineApp::CheckParsed(const CLI::App& sub) {
           "write-all writes --low, --high and --lock together: all three are needed (" + missing +
           " missing)");
     }
-    if (eeprom_file_.empty()) {
+    // An ELF file gives the EEPROM itself.
+    if (eeprom_file_.empty() && !NamesElfFile(request_.file)) {
       throw CLI::ValidationError(
           "write-all: --low, --high and --lock need the EEPROM file: without it the sequence "
           "ends before the fuse bits");

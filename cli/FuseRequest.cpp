@@ -22,16 +22,25 @@ std::optional<std::uint8_t> ParseFuseValue(std::string_view text) {
   return ParseByteValue(text);
 }
 
+FuseRequest ElfFuseRequest(std::uint8_t low, std::uint8_t high, std::uint8_t lock, bool force) {
+  return {.low = low,
+          .high = high,
+          .lock = lock,
+          .force = force,
+          .high_name = "the ELF file's high fuse",
+          .lock_name = "the ELF file's lock byte"};
+}
+
 Outcome CheckFuseRequest(const FuseRequest& request) {
   const auto refuse = [](std::string why) {
     return Outcome::Failure(OutcomeKind::kUsage, std::move(why));
   };
   if (request.lock && (*request.lock & kUnusedLockBits) != kUnusedLockBits) {
-    return refuse("--lock " + Hex(*request.lock) +
+    return refuse(request.lock_name + " " + Hex(*request.lock) +
                   ": bits 7..6 must be 11; only bits 5..0 are lock bits (0xC0..0xFF)");
   }
   if (request.high && !request.force) {
-    if (const auto danger = HighFuseDanger(*request.high)) {
+    if (const auto danger = HighFuseDanger(*request.high, request.high_name)) {
       return refuse(
           *danger +
           " and this programmer could no longer reach the chip; --force writes it anyway");
@@ -40,8 +49,8 @@ Outcome CheckFuseRequest(const FuseRequest& request) {
   return Outcome::Success();
 }
 
-std::optional<std::string> HighFuseDanger(std::uint8_t high) {
-  const std::string option = "--high " + Hex(high);
+std::optional<std::string> HighFuseDanger(std::uint8_t high, std::string_view name) {
+  const std::string option = std::string(name) + " " + Hex(high);
   if ((high & kRstdis) == 0) {
     return option + " programs RSTDIS (bit 7 = 0): the reset pin becomes an I/O pin";
   }

@@ -18,7 +18,14 @@ struct FuseRequest {
   std::optional<std::uint8_t> high;
   std::optional<std::uint8_t> lock;
   bool force = false;
+  // Where the bytes were given, as refusals name them: "--high" and "--lock" on the command
+  // line, "the ELF file's high fuse" and "... lock byte" for an ELF file's.
+  std::string high_name = "--high";
+  std::string lock_name = "--lock";
 };
+
+// The bytes an ELF file holds, named as the ELF file's.
+FuseRequest ElfFuseRequest(std::uint8_t low, std::uint8_t high, std::uint8_t lock, bool force);
 
 // A byte as 0x.. (hex) or decimal, 0..255.
 std::optional<std::uint8_t> ParseFuseValue(std::string_view text);
@@ -29,7 +36,7 @@ Outcome CheckFuseRequest(const FuseRequest& request);
 
 // What a high fuse that programs RSTDIS or unprograms SPIEN does: "--high 0x59 programs RSTDIS
 // (bit 7 = 0): the reset pin becomes an I/O pin"; nothing for a high fuse that does neither.
-std::optional<std::string> HighFuseDanger(std::uint8_t high);
+std::optional<std::string> HighFuseDanger(std::uint8_t high, std::string_view name = "--high");
 
 // Refuses (kUsage) a lock byte that would unprogram lock bits the chip holds programmed (`held`,
 // as read): writing cannot clear a lock bit, only a chip erase does.

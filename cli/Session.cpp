@@ -17,6 +17,8 @@
 #include "cli/SerialEepromHints.h"
 #include "cli/Summary.h"
 #include "cli/Terminal.h"
+#include "image/AvrElf.h"
+#include "image/CH_Hex.h"
 #include "image/FileExtension.h"
 #include "image/HexText.h"
 #include "image/SaveFileAs.h"
@@ -24,6 +26,7 @@
 #include "protocol/Signature.h"
 #include "serialeeprom/SerialEepromSize.h"
 #include "ui/OutcomeSteps.h"
+#include "ui/Summary.h"
 
 namespace orovorirur::cli {
 
@@ -41,6 +44,24 @@ TForm1Options FormOptions(const Request& request) {
 
 std::string Bytes(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+std::size_t ElfBytes(const std::vector<ImagePiece>& pieces) {
+  std::size_t count = 0;
+  for (const ImagePiece& piece : pieces) count += piece.bytes.size();
+  return count;
+}
+
+// "low fuse 0xE1, high fuse 0xD9, lock 0xFC": the configuration bytes an ELF file holds.
+std::string ElfBytesText(const AvrElfImage& elf) {
+  std::string text;
+  for (const auto& [name, value] :
+       {std::pair{"low fuse", elf.low}, std::pair{"high fuse", elf.high},
+        std::pair{"lock", elf.lock}}) {
+    if (!value) continue;
+    text += (text.empty() ? "" : ", ") + std::string(name) + " 0x" + HexByte(*value);
+  }
+  return text;
 }
 
 }  // namespace
@@ -433,20 +454,28 @@ Outcome Session::SaveRead(const Action& save, const std::string& path) {
 // only when the three bytes were given (never by --yes: the controls would otherwise write
 // bytes nobody stated).
 Outcome Session::WriteAll() {
+  verb_ = "load";
+  // An ELF file holds the EEPROM and may hold the configuration bytes too.
+  TCH_Hex flashFile;
+  if (Outcome usable = CheckImageFile(request_.file, kFlashBytes, "the 8 KB flash", &flashFile);
+      !usable.Succeeded()) {
+    return usable;
+  }
   verb_ = "write-all";
-  const FuseRequest& fuses = request_.fuses;
+  const AvrElfImage* elf = flashFile.Elf();
+  FuseRequest fuses = request_.fuses;
+  if (elf != nullptr) {
+    if (Outcome fromElf = TakeElfConfiguration(*elf, fuses); !fromElf.Succeeded()) return fromElf;
+  }
   // The command line takes the three bytes together or none.
   const bool writeFuses = fuses.low && fuses.high && fuses.lock;
   if (writeFuses) {
     if (Outcome allowed = CheckFuseRequest(fuses); !allowed.Succeeded()) return allowed;
   }
   verb_ = "load";
-  if (Outcome usable = CheckImageFile(request_.file, kFlashBytes, "the 8 KB flash");
-      !usable.Succeeded()) {
-    return usable;
-  }
   if (request_.eeprom_file) {
-    if (Outcome usable = CheckImageFile(*request_.eeprom_file, kEepromBytes, "the 512-byte EEPROM");
+    if (Outcome usable = CheckImageFile(*request_.eeprom_file, kEepromBytes, "the 512-byte EEPROM",
+                                        nullptr, ElfMemory::kEeprom);
         !usable.Succeeded()) {
       return usable;
     }
@@ -454,9 +483,10 @@ Outcome Session::WriteAll() {
   verb_ = "write-all";
   if (writeFuses) ShowRequestedFuses(fuses);
   dialogs_.OfferOpenFile(request_.file);
-  // Without an EEPROM file the sequence ends at its file choice, before "Program Fuse Bits ?".
-  if (request_.eeprom_file) {
-    dialogs_.OfferOpenFile(*request_.eeprom_file);
+  // Without an EEPROM file the sequence ends at its file choice, before "Program Fuse Bits ?";
+  // an ELF file gives the EEPROM itself, with no second choice.
+  if (request_.eeprom_file || elf != nullptr) {
+    if (request_.eeprom_file) dialogs_.OfferOpenFile(*request_.eeprom_file);
     dialogs_.QueueAnswer(Buttons::kYesNo, writeFuses ? Answer::kYes : Answer::kNo);
     if (writeFuses) ConfirmConfigurationWrite();
   }
@@ -525,6 +555,34 @@ Outcome Session::VerifySerialEeprom() {
   return Outcome::Success();
 }
 
+Outcome Session::TakeElfConfiguration(const AvrElfImage& elf, FuseRequest& fuses) {
+  const FuseRequest& given = request_.fuses;
+  const bool elfHasAny = elf.low || elf.high || elf.lock;
+  if (request_.eeprom_file) {
+    return Outcome::Failure(OutcomeKind::kUsage,
+                            request_.file +
+                                " is an ELF file, which holds the EEPROM itself: give "
+                                "no EEPROM file beside it");
+  }
+  if (elfHasAny && (given.low || given.high || given.lock)) {
+    return Outcome::Failure(OutcomeKind::kUsage,
+                            request_.file + " holds fuse or lock bytes (" + ElfBytesText(elf) +
+                                "): give them in the ELF file or with --low, --high and --lock, "
+                                "not both");
+  }
+  std::string holds = ByteCount(ElfBytes(elf.flash)) + " of flash, " +
+                      (elf.eeprom.empty() ? std::string("no EEPROM data")
+                                          : ByteCount(ElfBytes(elf.eeprom)) + " of EEPROM");
+  if (elf.HasConfiguration()) {
+    fuses = ElfFuseRequest(*elf.low, *elf.high, *elf.lock, given.force);
+    holds += ", " + ElfBytesText(elf) + " (written after the EEPROM)";
+  } else if (elfHasAny) {
+    holds += ", " + ElfBytesText(elf) + " (not written: the fuse bytes and the lock go together)";
+  }
+  console_.Err("write-all: taking from " + request_.file + ": " + holds);
+  return Outcome::Success();
+}
+
 void Session::ShowRequestedFuses(const FuseRequest& request) {
   FuseOptions& options = form1_.fuseOptions();
   if (request.low) options.ShowFuseL(BitString(*request.low));
@@ -536,7 +594,7 @@ void Session::ShowRequestedFuses(const FuseRequest& request) {
     }
   }
   if (request.high && request.force) {
-    if (const auto danger = HighFuseDanger(*request.high)) {
+    if (const auto danger = HighFuseDanger(*request.high, request.high_name)) {
       console_.Err("warning: " + *danger +
                    ", written because of --force: this programmer will no longer reach the chip");
     }

@@ -87,6 +87,10 @@ class Session {
   // Sets the fuse and lock controls to the bytes given (the others keep what they show), and
   // warns of a clock choice that needs something on the board.
   void ShowRequestedFuses(const FuseRequest& request);
+  // write-all with an ELF file: refuses an EEPROM file beside it and configuration bytes given
+  // both in it and on the command line; takes its three bytes into `fuses` when it holds them
+  // all, and tells what it takes from the file.
+  Outcome TakeElfConfiguration(const AvrElfImage& elf, FuseRequest& fuses);
 
   const Request& request_;
   Console& console_;

@@ -9,6 +9,8 @@
 #   name.eep.hex     EEPROM, Intel HEX (empty when the program has no .eeprom data)
 #   name.flash.bin   flash, raw, from address 0
 #   name.eeprom.bin  EEPROM, raw, from address 0
+#   name.fuse.bin    the fuse bytes (avr-libc's FUSES), raw: low, high (empty without FUSES)
+#   name.lock.bin    the lock byte (LOCKBITS), raw (empty without LOCKBITS)
 # all built by the target avr_fixtures (part of "all"). Without avr-gcc it builds nothing and
 # OROVORIRUR_AVR_FIXTURES stays OFF; tests look for the files and skip when they are missing.
 
@@ -40,17 +42,24 @@ function(orovorirur_avr_fixture)
     get_filename_component(absolute ${source} ABSOLUTE)
     list(APPEND sources ${absolute})
   endforeach()
+  # The sections of other memories, which the flash files leave out.
+  set(not_flash -R .eeprom -R .fuse -R .lock -R .signature)
   add_custom_command(
     OUTPUT ${base}.elf ${base}.hex ${base}.eep.hex ${base}.flash.bin ${base}.eeprom.bin
+           ${base}.fuse.bin ${base}.lock.bin
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND ${OROVORIRUR_AVR_GCC} -mmcu=${ARG_MCU} -DF_CPU=${ARG_F_CPU} -Os -std=gnu99 -Wall
             ${ARG_LINK_FLAGS} -o ${base}.elf ${sources}
-    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O ihex -R .eeprom ${base}.elf ${base}.hex
-    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O binary -R .eeprom ${base}.elf ${base}.flash.bin
+    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O ihex ${not_flash} ${base}.elf ${base}.hex
+    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O binary ${not_flash} ${base}.elf ${base}.flash.bin
     COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O ihex -j .eeprom --set-section-flags=.eeprom=alloc,load
             --no-change-warnings --change-section-lma .eeprom=0 ${base}.elf ${base}.eep.hex
     COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O binary -j .eeprom --set-section-flags=.eeprom=alloc,load
             --no-change-warnings --change-section-lma .eeprom=0 ${base}.elf ${base}.eeprom.bin
+    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O binary -j .fuse --no-change-warnings
+            --change-section-lma .fuse=0 ${base}.elf ${base}.fuse.bin
+    COMMAND ${OROVORIRUR_AVR_OBJCOPY} -O binary -j .lock --no-change-warnings
+            --change-section-lma .lock=0 ${base}.elf ${base}.lock.bin
     DEPENDS ${sources}
     COMMENT "AVR fixture ${ARG_NAME}"
     VERBATIM)
@@ -58,6 +67,7 @@ function(orovorirur_avr_fixture)
     add_custom_target(avr_fixtures ALL)
   endif()
   add_custom_target(avr_fixture_${ARG_NAME}
-    DEPENDS ${base}.elf ${base}.hex ${base}.eep.hex ${base}.flash.bin ${base}.eeprom.bin)
+    DEPENDS ${base}.elf ${base}.hex ${base}.eep.hex ${base}.flash.bin ${base}.eeprom.bin
+            ${base}.fuse.bin ${base}.lock.bin)
   add_dependencies(avr_fixtures avr_fixture_${ARG_NAME})
 endfunction()

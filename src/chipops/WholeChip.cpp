@@ -6,7 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "chipops/Atmega8Configuration.h"
 #include "chipops/ConfigDescription.h"
+#include "chipops/FuseOptions.h"
 #include "chipops/UnfinishedWrite.h"
 #include "image/ImageFit.h"
 #include "ui/Messages.h"
@@ -83,10 +85,22 @@ Outcome WholeChip::Conclude(Failures& failures, const char* okMessage, std::stri
 
 std::string WholeChip::WriteAllDone() const {
   const auto flash = std::min<std::int32_t>(c_.FlashImage.DataCount, kFlashBytes);
-  std::string done = "wrote and verified " + ByteCount(static_cast<std::size_t>(flash)) +
-                     " of flash and " + ops_.eepromWriter.FileBytesText();
-  return done + (fuses_written_.empty() ? "; fuse and lock bytes unchanged"
-                                        : ", wrote and read back " + fuses_written_);
+  std::string done =
+      "wrote and verified " + ByteCount(static_cast<std::size_t>(flash)) + " of flash";
+  if (!from_elf_) {
+    done += " and " + ops_.eepromWriter.FileBytesText();
+  } else if (c_.EepromImage.DataCount > 0) {
+    done += " and " + ops_.eepromWriter.FileBytesText() + ", both from the ELF file";
+  } else {
+    done += " from the ELF file, which holds no EEPROM data";
+  }
+  if (!fuses_written_.empty()) return done + ", wrote and read back " + fuses_written_;
+  const AvrElfImage* elf = from_elf_ ? c_.FlashImage.Elf() : nullptr;
+  if (elf != nullptr && !elf->HasConfiguration()) {
+    return done + "; fuse and lock bytes unchanged (the ELF file holds " +
+           (elf->low || elf->high || elf->lock ? "only some of them)" : "none)");
+  }
+  return done + "; fuse and lock bytes unchanged";
 }
 
 Outcome WholeChip::WriteAll1Click() {
@@ -177,9 +191,14 @@ Outcome WholeChip::WriteAllWords() {
 bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage) {
   Connection& connection = c_.connection;
   EepromWriter& eeprom = ops_.eepromWriter;
-  if (Outcome chosen = ChooseImage(items_.OpenEepromFile1, c_.EepromImage, kEepromBytes,
-                                   emptyMessage, kEepromMemory);
-      !chosen.Succeeded()) {
+  const AvrElfImage* elf = c_.FlashImage.Elf();
+  from_elf_ = elf != nullptr;
+  if (elf != nullptr) {
+    // The ELF file holds the EEPROM beside the flash: nothing more to choose.
+    items_.TakeEepromFromFlashFile();
+  } else if (Outcome chosen = ChooseImage(items_.OpenEepromFile1, c_.EepromImage, kEepromBytes,
+                                          emptyMessage, kEepromMemory);
+             !chosen.Succeeded()) {
     // The flash stays as written; the programmer lets the chip run again.
     connection.EndCommand();
     progress_.EnableWindows();
@@ -192,26 +211,51 @@ bool WholeChip::WriteEepromAndFuses(Failures& failures, const char* emptyMessage
     failures.Note(std::move(chosen), steps::kEepromFile, nullptr);
     return false;
   }
-  // Both connect and leave programming mode by themselves, and report their own failures.
+  // Both connect and leave programming mode by themselves, and report their own failures. An ELF
+  // file without EEPROM data leaves the EEPROM as the erase left it.
   const std::int32_t count = c_.EepromImage.DataCount;
-  if (!eeprom.WriteEepromBytes(count)) {
-    failures.Note(c_.failure, steps::kEepromWrite, msg::kFlashWriteError);
+  if (elf == nullptr || count > 0) {
+    if (!eeprom.WriteEepromBytes(count)) {
+      failures.Note(c_.failure, steps::kEepromWrite, msg::kFlashWriteError);
+    }
+    if (c_.link.StopRequested()) {
+      EndStopped(failures, steps::kEepromVerify);
+      return false;
+    }
+    if (!eeprom.VerifyEepromBytes(count)) {
+      failures.Note(c_.failure, steps::kEepromVerify, msg::kVerifyFlashError);
+    }
+    if (c_.link.StopRequested()) {
+      EndStopped(failures, steps::kConfigurationWrite);
+      return false;
+    }
   }
-  if (c_.link.StopRequested()) {
-    EndStopped(failures, steps::kEepromVerify);
-    return false;
-  }
-  if (!eeprom.VerifyEepromBytes(count)) {
-    failures.Note(c_.failure, steps::kEepromVerify, msg::kVerifyFlashError);
-  }
-  if (c_.link.StopRequested()) {
-    EndStopped(failures, steps::kConfigurationWrite);
-    return false;
-  }
-  // The question names the bytes a Yes writes.
+  // The question names the bytes a Yes writes: an ELF file's own when it holds all three.
   fuses_written_.clear();
+  const bool elfConfiguration = elf != nullptr && elf->HasConfiguration();
+  if (elfConfiguration) {
+    ops_.fuseOptions.ShowFuseL(BitString(*elf->low));
+    ops_.fuseOptions.ShowFuseH(BitString(*elf->high));
+    ops_.fuseOptions.ShowLockBits(BitString(*elf->lock));
+  }
   const std::string bytes = ConfigurationBytesText(ops_.fuseOptions);
-  const std::string question = std::string(msg::kAskProgramFuseBits) + "\r" + bytes;
+  std::string question = std::string(msg::kAskProgramFuseBits) + "\r" + bytes;
+  if (elfConfiguration) {
+    question += " (from the ELF file)";
+    // Bytes nobody chose in the window: say what would take the chip out of reach.
+    const Atmega8Configuration meaning =
+        DecodeAtmega8Configuration(*elf->low, *elf->high, *elf->lock);
+    if (meaning.reset_pin_disabled) {
+      question +=
+          "\rRSTDISBL programmed: the reset pin becomes an I/O pin and this programmer "
+          "no longer reaches the chip";
+    }
+    if (!meaning.serial_programming) {
+      question +=
+          "\rSPIEN unprogrammed: serial programming is disabled and this programmer no "
+          "longer reaches the chip";
+    }
+  }
   if (c_.dialogs.Ask(question, Buttons::kYesNo) == Answer::kYes) {
     // Its own messages are the last the user sees before the end. A No to its own questions is
     // a No to the fuse bits, as it would have been here.

@@ -26,6 +26,9 @@ struct WholeChipItems {
   std::function<Outcome()> OpenFlashFile1;
   std::function<Outcome()> OpenEepromFile1;
   std::function<Outcome()> WriteConfigurationBits1;
+  // Loads the EEPROM image from the ELF file the flash image came from and lists it in the EEPROM
+  // view, as opening that file as the EEPROM file would.
+  std::function<void()> TakeEepromFromFlashFile;
 };
 
 // The single operations the sequences chain.
@@ -36,8 +39,9 @@ struct WholeChipOperations {
   EepromReader& eepromReader;
   EepromWriter& eepromWriter;
   ConfigReader& configReader;
-  // What the configuration write would write, for the question before it.
-  const FuseOptions& fuseOptions;
+  // What the configuration write would write, for the question before it; an ELF file's bytes
+  // are shown in its controls.
+  FuseOptions& fuseOptions;
 };
 
 class WholeChip {
@@ -46,7 +50,9 @@ class WholeChip {
       : c_(context), ops_(operations), items_(std::move(items)), progress_(context.form) {}
 
   // "Write All": flash file, erase, flash write and verify, EEPROM file, EEPROM write and
-  // verify, and the fuse bits when the user says Yes.
+  // verify, and the fuse bits when the user says Yes. An ELF file chosen for the flash gives the
+  // EEPROM too (written when it holds any), and its fuse and lock bytes, when it holds all three,
+  // are the ones the question names and a Yes writes.
   Outcome WriteAll1Click();
   // "ReadAll": signature, calibration byte, lock and fuse bytes, the whole flash and EEPROM.
   Outcome ReadAll1Click();
@@ -62,7 +68,8 @@ class WholeChip {
                       const char* message, const char* memory);
   Outcome WriteAllBlocks();
   Outcome WriteAllWords();
-  // The EEPROM file, its write and verify, and the fuse bits question, on either path. False
+  // The EEPROM file (or the flash's ELF file), its write and verify, and the fuse bits question,
+  // on either path. False
   // when the sequence ends here: an unusable EEPROM image (noted in `failures` with the port
   // closed) or a stop request.
   bool WriteEepromAndFuses(Failures& failures, const char* emptyMessage);
@@ -80,6 +87,8 @@ class WholeChip {
   Progress progress_;
   // The configuration bytes the last Write All wrote and read back; empty when it did not.
   std::string fuses_written_;
+  // Whether the last Write All took its EEPROM and configuration from the flash's ELF file.
+  bool from_elf_ = false;
 };
 
 }  // namespace orovorirur

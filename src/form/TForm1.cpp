@@ -45,7 +45,8 @@ TForm1::TForm1(EventLoop& loop, Dialogs& dialogs_in, TForm1Options options)
           {.OpenFlashFile1 = [this] { return OpenFlashFile1Click(kWriteAllFlashFileTitle); },
            .OpenEepromFile1 = [this] { return OpenEepromFile1Click(kWriteAllEepromFileTitle); },
            .WriteConfigurationBits1 =
-               [this] { return config_writer_.WriteConfigurationBits1Click(); }}),
+               [this] { return config_writer_.WriteConfigurationBits1Click(); },
+           .TakeEepromFromFlashFile = [this] { TakeEepromFromFlashFile(); }}),
       scope_(std::make_unique<Scope>(loop, *link_, *connection_, form, dialogs)) {
   connection_->SetSignatureCheck(options_.check_signature);
 }
@@ -227,6 +228,14 @@ Outcome TForm1::OpenFlashFile1Click(const std::string& title) {
 
 Outcome TForm1::OpenEepromFile1Click(const std::string& title) {
   return OpenEepromFile(dialogs, EepromImage, form.TForm6, title);
+}
+
+void TForm1::TakeEepromFromFlashFile() {
+  if (const AvrElfImage* elf = FlashImage.Elf(); elf != nullptr) {
+    EepromImage.LoadFromElf(*elf, ElfMemory::kEeprom);
+  }
+  ListImage(EepromImage, kEepromViewKind.listedBytes, form.TForm6.ListBox1);
+  form.TForm6.window.SetCaption(ImageCaption(EepromImage));
 }
 
 void TForm1::WireHandlers() {

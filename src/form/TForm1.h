@@ -121,6 +121,8 @@ class TForm1 {
   // file steps of Write All; `title` is the file dialog's.
   Outcome OpenFlashFile1Click(const std::string& title);
   Outcome OpenEepromFile1Click(const std::string& title);
+  // Write All's EEPROM when the flash came from an ELF file: that file's EEPROM, listed.
+  void TakeEepromFromFlashFile();
   // How a command's summary is made: the verb a failure is told with ("write", "fuse read") and,
   // for a read, the view that shows what it read and the way to it.
   struct CommandKind {

@@ -54,6 +54,33 @@ bool TCH_Hex::LoadFromBytes(std::string_view bytes) {
   return true;
 }
 
+bool TCH_Hex::LoadFromElf(std::string_view file, ElfMemory memory) {
+  Clear();
+  load_error_.clear();
+  std::string why;
+  const auto elf = ReadAvrElf(file, why);
+  if (!elf) return Refuse(std::move(why));
+  LoadFromElf(*elf, memory);
+  return true;
+}
+
+void TCH_Hex::LoadFromElf(const AvrElfImage& elf, ElfMemory memory) {
+  Clear();
+  load_error_.clear();
+  elf_ = elf;
+  const std::vector<ImagePiece>& pieces = memory == ElfMemory::kFlash ? elf_->flash : elf_->eeprom;
+  // ReadAvrElf gives them sorted, apart and within the chip's memory.
+  for (const ImagePiece& piece : pieces) {
+    spans_.push_back({static_cast<std::int32_t>(piece.address),
+                      static_cast<std::int32_t>(piece.bytes.size()), 0, 0});
+  }
+  DataCount = spans_.empty() ? 0 : spans_.back().start + spans_.back().length;
+  Data.assign(static_cast<std::size_t>(DataCount), 0xFF);
+  for (const ImagePiece& piece : pieces) {
+    std::copy(piece.bytes.begin(), piece.bytes.end(), Data.begin() + piece.address);
+  }
+}
+
 bool TCH_Hex::Refuse(std::string reason) {
   load_error_ = std::move(reason);
   return false;
@@ -66,6 +93,7 @@ void TCH_Hex::Clear() {
   lines_.clear();
   spans_.clear();
   binary_ = false;
+  elf_.reset();
 }
 
 bool TCH_Hex::Parse() {
@@ -159,6 +187,7 @@ std::string TCH_Hex::HexAt(std::int32_t position) const {
 std::string TCH_Hex::FileHexAt(std::int32_t index) const {
   if (index < 1 || index > DataCount) return "00";
   if (binary_) return HexAt(index);
+  if (elf_) return Holds(index - 1) ? HexAt(index) : "00";
   const std::int32_t at = index - 1;
   const RecordSpan* span = SpanHolding(at);
   if (span == nullptr) return "00";

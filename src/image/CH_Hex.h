@@ -7,9 +7,11 @@
 // the address field's bytes, big-endian, whatever the file's address width, plus the base that
 // extended segment (02) and linear (04) address records set; start address records (03, 05) are
 // ignored. Blank lines are skipped, and the file must end with its end-of-file record, so a
-// truncated file never loads. An image is valid when AddressWidth is not 0 or it holds a raw
-// file's bytes (Valid()); a load that fails leaves it empty, so nothing stale or partial can be
-// written to a chip afterwards, and says why.
+// truncated file never loads. An image may also hold a raw file's bytes, or one memory of an
+// avr-gcc ELF file (the flash or the EEPROM, at the addresses the file gives). An image is valid
+// when AddressWidth is not 0 or it holds a raw file's or an ELF file's bytes (Valid()); a load
+// that fails leaves it empty, so nothing stale or partial can be written to a chip afterwards,
+// and says why.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +21,12 @@
 #include <system_error>
 #include <vector>
 
+#include "image/AvrElf.h"
+
 namespace orovorirur {
+
+// Which of an ELF file's memories an image takes.
+enum class ElfMemory { kFlash, kEeprom };
 
 class TCH_Hex {
  public:
@@ -45,7 +52,17 @@ class TCH_Hex {
   // The image holds a raw file's bytes rather than an Intel HEX file's records; AddressWidth is
   // then 0, as there are no records.
   bool IsBinary() const { return binary_; }
-  bool Valid() const { return AddressWidth != 0 || binary_; }
+  // Reads an avr-gcc ELF file for the ATmega8 (ReadAvrElf) and takes `memory`'s bytes from it;
+  // the whole file is kept for Elf(). False, with the image emptied and LoadError saying why, when
+  // ReadAvrElf refuses the file: any part of it, not only `memory`'s.
+  bool LoadFromElf(std::string_view file, ElfMemory memory);
+  // Takes `memory`'s bytes of an ELF file already read (the EEPROM of the file the flash came
+  // from); valid also when that memory holds none.
+  void LoadFromElf(const AvrElfImage& elf, ElfMemory memory);
+  // The ELF file the image holds a memory of, with its other memories and configuration bytes;
+  // null when the image was not read from an ELF file.
+  const AvrElfImage* Elf() const { return elf_ ? &*elf_ : nullptr; }
+  bool Valid() const { return AddressWidth != 0 || binary_ || elf_; }
   // Why the last load found no valid image ("line 31: checksum is 0x1F, expected 0x1E"); empty
   // after a successful one.
   const std::string& LoadError() const { return load_error_; }
@@ -58,7 +75,7 @@ class TCH_Hex {
   // ByteAt as two upper-case hex digits.
   std::string HexAt(std::int32_t position) const;
   // The two digits that stand for the byte at a 1-based position in the file, as written; "00"
-  // when no record holds that position. For a raw image, HexAt within its bytes.
+  // when no record holds that position. For a raw or ELF image, HexAt where it holds a byte.
   std::string FileHexAt(std::int32_t index) const;
 
   // Whether the file gives a byte for the 0-based `address`: a data record's byte of an Intel
@@ -95,6 +112,7 @@ class TCH_Hex {
   std::string load_error_;
   std::vector<RecordSpan> spans_;  // sorted by start, never overlapping
   bool binary_ = false;
+  std::optional<AvrElfImage> elf_;
 };
 
 }  // namespace orovorirur

@@ -21,4 +21,8 @@ bool HasBinExtension(const std::filesystem::path& path) {
   return LowerExtension(path) == ".bin";
 }
 
+bool HasElfExtension(const std::filesystem::path& path) {
+  return LowerExtension(path) == ".elf";
+}
+
 }  // namespace orovorirur

@@ -20,4 +20,7 @@ bool HasHexExtension(const std::filesystem::path& path);
 // Named as a raw binary file: .bin.
 bool HasBinExtension(const std::filesystem::path& path);
 
+// Named as an ELF file (what avr-gcc writes): .elf.
+bool HasElfExtension(const std::filesystem::path& path);
+
 }  // namespace orovorirur

@@ -32,6 +32,7 @@ void ListImage(const TCH_Hex& image, std::int32_t byteCount, ListBox& list) {
 
 std::string ImageCaption(const TCH_Hex& image) {
   if (image.IsBinary()) return "EditHex File format: Bin";
+  if (image.Elf() != nullptr) return "EditHex File format: ELF";
   if (image.AddressWidth == 0) return "EditHex File format: Undefined format";
   return "EditHex File format: Hex" + std::to_string(image.AddressWidth * 8);
 }

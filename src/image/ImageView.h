@@ -24,7 +24,8 @@ void ShowImageView(Dialogs& dialogs, ListWindow& view);
 void ListImage(const TCH_Hex& image, std::int32_t byteCount, ListBox& list);
 
 // "EditHex File format: Hex16" for a valid Intel HEX image, "EditHex File format: Bin" for raw
-// bytes, "EditHex File format: Undefined format" else.
+// bytes, "EditHex File format: ELF" for an ELF file's memory, "EditHex File format: Undefined
+// format" else.
 std::string ImageCaption(const TCH_Hex& image);
 
 }  // namespace orovorirur

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "image/Elf32.h"
 #include "image/FileBytes.h"
 #include "image/FileExtension.h"
 #include "image/ImageView.h"
@@ -21,11 +22,24 @@ bool ReadsAsRawBytes(const ChosenFile& file) {
   return file.filterIndex == kBinFilterIndex || HasBinExtension(file.path);
 }
 
-ImageFileLoad LoadImageFile(const ChosenFile& chosen, TCH_Hex& image) {
+bool ReadsAsElf(const ChosenFile& file, std::string_view bytes) {
+  return HasElfMagic(bytes) || HasElfExtension(PathFromUtf8(file.path));
+}
+
+ImageFileLoad LoadImageFile(const ChosenFile& chosen, TCH_Hex& image, ElfMemory elfMemory) {
   const std::filesystem::path path = PathFromUtf8(chosen.path);
   const FileBytes file = ReadFileBytes(path);
   if (file.error) {
     return {false, Outcome::Failure(OutcomeKind::kFile, CannotOpenText(path, file.error))};
+  }
+  if (ReadsAsElf(chosen, file.bytes)) {
+    if (!image.LoadFromElf(file.bytes, elfMemory)) {
+      return {true, Outcome::Failure(OutcomeKind::kFile, "\"" + chosen.path +
+                                                             "\" is not an ELF file for the "
+                                                             "ATmega8: " +
+                                                             image.LoadError())};
+    }
+    return {true, Outcome::Success()};
   }
   // Intel HEX first: a HEX file named .bin is still read by its records.
   bool raw = false;
@@ -47,7 +61,7 @@ Outcome OpenImageFile(Dialogs& dialogs, TCH_Hex& image, ListWindow& view, const 
   const auto choice = dialogs.OpenFile(kImageFileFilter, kind.filterIndex, title);
   Outcome loaded = Outcome::Failure(OutcomeKind::kRefused, "no file was chosen");
   if (choice) {
-    const ImageFileLoad load = LoadImageFile(*choice, image);
+    const ImageFileLoad load = LoadImageFile(*choice, image, kind.elfMemory);
     if (!load.fileRead) {
       dialogs.ShowError(load.outcome.detail);
       return load.outcome;

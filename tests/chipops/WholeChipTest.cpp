@@ -8,6 +8,7 @@
 
 #include "chipops/FuseOptions.h"
 #include "support/ChipOpsHelpers.h"
+#include "support/ElfFile.h"
 #include "support/TestFolder.h"
 
 namespace orovorirur {
@@ -18,6 +19,7 @@ using testing::ExpectEndedCleanly;
 using testing::FormFixture;
 using testing::IntelHex;
 using testing::kHandshake;
+using testing::Load;
 using testing::Path;
 using testing::Pattern;
 using testing::TestFolder;
@@ -197,6 +199,94 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"WordsYes", false, true,
                   Concat({kWordsFlash, kEepromWriteAndVerify, kHandshake, kFuseWrite, {"L"}})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An ELF file chosen for the flash gives the EEPROM and the configuration bytes: there is no
+// second file choice, and the question names the file's bytes, which a Yes writes.
+struct ElfCase {
+  const char* name;
+  bool blocks;
+  bool withEeprom;
+  std::vector<std::string> steps;
+};
+void PrintTo(const ElfCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WriteAllElf : public ::testing::TestWithParam<ElfCase> {};
+
+TEST_P(WriteAllElf, TakesTheEepromAndTheFuseBytesFromTheFlashFile) {
+  const ElfCase& c = GetParam();
+  FormFixture f(Path(c.blocks));
+  TestFolder folder;
+  std::vector<testing::ElfSegmentLayout> segments{
+      Load(0, "\x0C\x94\x2A"), Load(0x820000, "\xE4\xD1"), Load(0x830000, "\xFC")};
+  if (c.withEeprom) segments.push_back(Load(0x810004, "\x55\xAA"));
+  f.dialogs.open_files = {folder.Write("program.elf", testing::ElfFile(segments)).string()};
+  // Yes to the fuse bits, and to writing controls that were not read from the chip.
+  f.dialogs.answers = {Answer::kYes, Answer::kYes};
+
+  f.form().WriteAll1.Trigger();
+  const Outcome& outcome = f.form1->LastOutcome();
+  EXPECT_TRUE(outcome.Succeeded()) << outcome.step << ": " << outcome.detail;
+  EXPECT_EQ(Steps(f.model), c.steps);
+  ASSERT_EQ(f.dialogs.open_requests.size(), 1u);
+  ASSERT_GE(f.dialogs.questions.size(), 1u);
+  EXPECT_EQ(f.dialogs.questions[0].text,
+            "Program Fuse Bits ?\rlow fuse 0xE4, high fuse 0xD1, lock 0xFC (from the ELF file)");
+  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{"Write All ok!"});
+  EXPECT_EQ(f.model.Chip().Flash()[2], 0x2A);
+  EXPECT_EQ(f.model.Chip().LowFuse(), 0xE4);
+  EXPECT_EQ(f.model.Chip().HighFuse(), 0xD1);
+  EXPECT_EQ(f.model.Chip().Lock(), 0xFC);
+  EXPECT_EQ(f.form().TForm6.window.Caption(), "EditHex File format: ELF");
+  if (c.withEeprom) {
+    EXPECT_EQ(f.model.Chip().Eeprom()[4], 0x55);
+    EXPECT_EQ(f.model.Chip().Eeprom()[5], 0xAA);
+    EXPECT_EQ(f.form().TForm6.ListBox1[0].substr(0, 25), " 0000: FF FF FF FF 55 AA ");
+    EXPECT_NE(outcome.done.find("2 bytes of EEPROM at the file's addresses, both from the ELF "
+                                "file, wrote and read back low fuse 0xE4"),
+              std::string::npos)
+        << outcome.done;
+  } else {
+    EXPECT_NE(outcome.done.find("from the ELF file, which holds no EEPROM data"), std::string::npos)
+        << outcome.done;
+  }
+  ExpectEndedCleanly(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WriteAllElf,
+    ::testing::Values(
+        ElfCase{"BlocksWithEeprom", true, true,
+                Concat({kBlocksFlash, kEepromWriteAndVerify, kHandshake, kFuseWrite, {"L"}})},
+        ElfCase{"WordsWithEeprom", false, true,
+                Concat({kWordsFlash, kEepromWriteAndVerify, kHandshake, kFuseWrite, {"L"}})},
+        // No EEPROM data: the EEPROM is left as the erase left it.
+        ElfCase{"BlocksWithoutEeprom", true, false,
+                Concat({kBlocksFlash, kHandshake, kFuseWrite, {"L"}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes that would take the chip out of this programmer's reach are pointed out in the question.
+TEST(WriteAllElfFuses, TheQuestionPointsOutAHighFuseThatEndsSerialProgramming) {
+  FormFixture f(Path(true));
+  TestFolder folder;
+  f.dialogs.open_files = {folder
+                              .Write("program.elf", testing::ElfFile({Load(0, "\x0C\x94\x2A"),
+                                                                      Load(0x820000, "\xE4\x59"),
+                                                                      Load(0x830000, "\xFF")}))
+                              .string()};
+  f.dialogs.answers = {Answer::kNo};
+
+  f.form().WriteAll1.Trigger();
+  EXPECT_TRUE(f.form1->LastOutcome().Succeeded()) << f.form1->LastOutcome().detail;
+  ASSERT_EQ(f.dialogs.questions.size(), 1u);
+  EXPECT_EQ(f.dialogs.questions[0].text,
+            "Program Fuse Bits ?\rlow fuse 0xE4, high fuse 0x59, lock 0xFF (from the ELF file)"
+            "\rRSTDISBL programmed: the reset pin becomes an I/O pin and this programmer no longer "
+            "reaches the chip");
+  EXPECT_EQ(f.model.Chip().HighFuse(), 0xD9);
+  ExpectEndedCleanly(f);
+}
 
 class ReadAllOrder : public ::testing::TestWithParam<bool> {};
 

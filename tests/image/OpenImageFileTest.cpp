@@ -12,6 +12,7 @@
 #include "image/FakeDialogs.h"
 #include "image/HexRecords.h"
 #include "image/ImageView.h"
+#include "support/ElfFile.h"
 #include "support/FileContents.h"
 #include "support/TestFolder.h"
 
@@ -19,9 +20,11 @@ namespace orovorirur {
 namespace {
 
 using testing::FakeDialogs;
+using testing::Load;
 using testing::TestFolder;
 
-const std::string kFilter = "intel16(*.hex)|*.hex|eep(*.eep)|*.eep|bin(*.bin)|*.bin";
+const std::string kFilter =
+    "intel16(*.hex)|*.hex|eep(*.eep)|*.eep|bin(*.bin)|*.bin|ELF (*.elf)|*.elf";
 const std::string kHex16 = "EditHex File format: Hex16";
 const std::string kUndefined = "EditHex File format: Undefined format";
 
@@ -40,7 +43,14 @@ struct ViewCase {
   int filterIndex;
   int lines;
   std::string lastLinePrefix;
+  std::string elfBytes;  // what the view shows first of the ELF file below
 };
+
+// Flash at 0, EEPROM at 2 (from 0x810000), fuses and lock.
+std::string ElfWithEveryMemory() {
+  return testing::ElfFile({Load(0, "\x0C\x94\x2A"), Load(0x810002, "\xEE\x55"),
+                           Load(0x820000, "\xE4\xD9"), Load(0x830000, "\xCF")});
+}
 
 class OpenImageFileTest : public ::testing::TestWithParam<ViewCase> {
  protected:
@@ -196,10 +206,41 @@ TEST_P(OpenImageFileTest, WiderAddressesShowInTheCaption) {
   EXPECT_EQ(view.window.Caption(), "EditHex File format: Hex32");
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, OpenImageFileTest,
-                         ::testing::Values(ViewCase{"Flash", &OpenFlashFile, 1, 512, " 1FF0: "},
-                                           ViewCase{"Eeprom", &OpenEepromFile, 2, 32, " 01F0: "}),
-                         [](const auto& info) { return info.param.name; });
+// An ELF file gives each view its own memory, whatever its name: the ELF magic decides.
+TEST_P(OpenImageFileTest, AnElfFileGivesTheViewsOwnMemory) {
+  TestFolder folder;
+  for (const char* name : {"program.elf", "program.out"}) {
+    Open(folder.Write(name, ElfWithEveryMemory()).string());
+    EXPECT_TRUE(outcome.Succeeded()) << name << ": " << outcome.detail;
+    EXPECT_TRUE(dialogs.NothingShown());
+    ASSERT_NE(image.Elf(), nullptr);
+    EXPECT_TRUE(image.Elf()->HasConfiguration());
+    EXPECT_EQ(view.window.Caption(), "EditHex File format: ELF");
+    ASSERT_EQ(view.ListBox1.Count(), GetParam().lines);
+    EXPECT_EQ(view.ListBox1[0].substr(0, 19), GetParam().elfBytes) << name;
+  }
+}
+
+// A broken ELF file is refused as ELF, not read as Intel HEX, and says why.
+TEST_P(OpenImageFileTest, AnElfFileForAnotherMachineIsRefusedWithItsReason) {
+  TestFolder folder;
+  std::string file = ElfWithEveryMemory();
+  file[18] = 40;  // e_machine: ARM
+  Open(folder.Write("arm.elf", file).string());
+  EXPECT_EQ(outcome.kind, OutcomeKind::kFile);
+  EXPECT_NE(outcome.detail.find("arm.elf\" is not an ELF file for the ATmega8: it is an ELF file "
+                                "for machine 40, not for an AVR (83)"),
+            std::string::npos)
+      << outcome.detail;
+  EXPECT_FALSE(image.Valid());
+  EXPECT_EQ(view.window.Caption(), kUndefined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, OpenImageFileTest,
+    ::testing::Values(ViewCase{"Flash", &OpenFlashFile, 1, 512, " 1FF0: ", " 0000: 0C 94 2A FF "},
+                      ViewCase{"Eeprom", &OpenEepromFile, 2, 32, " 01F0: ", " 0000: FF FF EE 55 "}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace orovorirur

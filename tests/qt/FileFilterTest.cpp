@@ -1,6 +1,7 @@
 // The core's Windows-style file filters become Qt name filters with the right one preselected.
 #include <gtest/gtest.h>
 
+#include "image/OpenImageFile.h"
 #include "qt/FileFilter.h"
 
 namespace orovorirur::gui {
@@ -34,6 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kImageFilters, "eep (*.eep)"},
         FilterCase{"ThirdEntry", "intel16(*.hex)|*.hex|eep(*.eep)|*.eep|bin(*.bin)|*.bin", 3,
                    kImageFilters, "bin (*.bin)"},
+        // The open dialogs' own filter, with the ELF entry a description with a blank.
+        FilterCase{"ElfEntryOfTheOpenDialogs",
+                   kImageFileFilter,
+                   4,
+                   {"intel16 (*.hex)", "eep (*.eep)", "bin (*.bin)", "ELF (*.elf)"},
+                   "ELF (*.elf)"},
         FilterCase{"IndexPastTheEndTakesTheFirst",
                    "intel16(*.hex)|*.hex|bin(*.bin)|*.bin",
                    5,
