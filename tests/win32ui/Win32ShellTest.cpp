@@ -38,8 +38,9 @@ TEST(Win32Shell, TheMenuBarHoldsTheMenusAndAboutWithTheirMnemonics) {
     titles.emplace_back(text);
   }
   EXPECT_EQ(titles, (std::vector<std::wstring>{L"&File", L"&Edit", L"&Command", L"&About"}));
+  // "ReadAll" above it took the R.
   EXPECT_EQ(MenuItemText(menu, f.main().CommandOf(f.form().ReadFlash1)),
-            L"&Read Program (Flash)\tCtrl+R");
+            L"R&ead Program (Flash)\tCtrl+R");
   EXPECT_EQ(MenuItemText(menu, f.main().CommandOf(f.form().VreifyAll1)), L"&VerifyAll");
 }
 
@@ -151,9 +152,12 @@ TEST(Win32Shell, NothingIsCutAtTheSmallestSize) {
         wchar_t name[32] = {};
         ::GetClassNameW(control, name, 32);
         const std::wstring kind = name;
-        wchar_t text[128] = {};
-        ::GetWindowTextW(control, text, 128);
-        const std::string what = Narrow(kind) + " \"" + Narrow(text) + "\"";
+        wchar_t caption[128] = {};
+        ::GetWindowTextW(control, caption, 128);
+        // A mnemonic's "&" is not drawn.
+        std::wstring text = caption;
+        if (const auto amp = text.find(L'&'); amp != std::wstring::npos) text.erase(amp, 1);
+        const std::string what = Narrow(kind) + " \"" + Narrow(caption) + "\"";
         if (rect.left < 0 || rect.top < 0 || rect.right > c.client.right ||
             rect.bottom > c.client.bottom) {
           c.cut.push_back(what + " outside the window");
@@ -162,7 +166,7 @@ TEST(Win32Shell, NothingIsCutAtTheSmallestSize) {
         const LONG style = static_cast<LONG>(::GetWindowLongPtrW(control, GWL_STYLE));
         const bool check_box = kind == L"Button" && (style & BS_TYPEMASK) == BS_CHECKBOX;
         if (check_box || kind == L"Static") {
-          const int needed = TextSize(control, c.font, text).cx + (check_box ? c.glyph : 0);
+          const int needed = TextSize(control, c.font, text.c_str()).cx + (check_box ? c.glyph : 0);
           if (needed > width) c.cut.push_back(what + " too narrow");
         }
         if (kind == L"ComboBox") {
@@ -238,7 +242,7 @@ TEST(Win32Shell, ReadingTheSignatureFillsTheDevicePanelAndTheLog) {
   ::SendMessageW(log, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
   EXPECT_STREQ(first, L"Avr isp_ok");
   wchar_t status[256] = {};
-  ::SendMessageW(f.main().StatusBar(), SB_GETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(status));
+  ::SendMessageW(f.main().StatusBar(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(status));
   EXPECT_EQ(Narrow(status), f.form().StatusBar.Text());
   EXPECT_FALSE(f.form().StatusBar.Text().empty());
 }

@@ -39,7 +39,7 @@ TEST(Win32Text, AMenuItemShowsItsShortcutAfterATab) {
 }
 
 TEST(Win32Dialogs, AFilterBecomesNullSeparatedPairs) {
-  const std::wstring expected(L"Hex(*.hex)\0*.hex\0bin(*.bin)\0*.bin\0\0", 36);
+  const std::wstring expected(L"Hex(*.hex)\0*.hex\0bin(*.bin)\0*.bin\0\0", 35);
   EXPECT_EQ(DialogFilter("Hex(*.hex)|*.hex|bin(*.bin)|*.bin"), expected);
 }
 

@@ -229,11 +229,12 @@ void MainWindow::BuildLogAndStatus() {
   ::SendMessageW(read_data_, WM_SETFONT, reinterpret_cast<WPARAM>(CurrentFonts().log.get()), 0);
 
   status_bar_ = AddControl(STATUSCLASSNAMEW, L"", WS_VISIBLE | SBARS_SIZEGRIP | WS_CLIPSIBLINGS);
-  ::SendMessageW(status_bar_, SB_SIMPLE, TRUE, 0);
+  const int one_part = -1;  // the whole bar
+  ::SendMessageW(status_bar_, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&one_part));
   const HWND bar = status_bar_;
   auto update = [bar, this] {
     if (::IsWindow(bar) == FALSE) return;
-    ::SendMessageW(bar, SB_SETTEXTW, SB_SIMPLEID,
+    ::SendMessageW(bar, SB_SETTEXTW, 0,
                    reinterpret_cast<LPARAM>(Widen(form_.StatusBar.Text()).c_str()));
     ::ShowWindow(bar, form_.StatusBar.Visible() ? SW_SHOWNA : SW_HIDE);
   };
