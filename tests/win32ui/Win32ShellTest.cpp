@@ -195,7 +195,7 @@ TEST(Win32Shell, TheGaugeIsFilledFromTheLeftInProportionToTheProgress) {
   const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 102, 20);
   ::ReleaseDC(nullptr, screen);
   const HGDIOBJ old = ::SelectObject(dc, bitmap);
-  ProgressWindow::PaintGauge(dc, RECT{0, 0, 102, 20}, gauge, true);
+  ProgressWindow::PaintGauge(dc, RECT{0, 0, 102, 20}, gauge);
   EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(0, 0, 0));           // frame
   EXPECT_EQ(::GetPixel(dc, 5, 3), RGB(0x00, 0x00, 0x80));  // filled
   EXPECT_EQ(::GetPixel(dc, 49, 3), RGB(0x00, 0x00, 0x80));

@@ -12,7 +12,7 @@ constexpr const wchar_t* kClassName = L"OrovorirurBufferView";
 constexpr COLORREF kNavy = RGB(0x00, 0x00, 0x80);
 
 DWORD StyleOf(BufferView::Kind kind) {
-  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
   if (kind == BufferView::Kind::kEeprom) style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   return style;
 }

@@ -67,8 +67,10 @@ void Place(HWND control, int x, int y, int width, int height) {
 
 MainWindow::MainWindow(MainWindowModel& form, ErrorGuard& guard, HICON icon)
     : WindowBase(guard), form_(form) {
-  Create(kClassName, Widen(form.Form1.Caption()).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-         WS_EX_CONTROLPARENT, nullptr, icon);
+  // Not WS_CLIPCHILDREN: group boxes draw only their frame and title, and the window paints the
+  // face inside them.
+  Create(kClassName, Widen(form.Form1.Caption()).c_str(), WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT,
+         nullptr, icon);
   BuildMenu();
   BuildToolStrip();
   BuildSettingsBand();

@@ -28,7 +28,6 @@ ProgressWindow::ProgressWindow(Window& model, Gauge& gauge, Action& stop, ErrorG
     if (::IsWindow(bar) != FALSE) ::InvalidateRect(bar, nullptr, FALSE);
   };
   gauge.Changed.Connect(repaint);
-  model.Changed.Connect(repaint);  // the gauge greys with the window's enabled state
   OnEscape([&stop] { stop.Trigger(); });
   // Closed by the user (Alt+F4): the operation stops, and closes the window as it ends.
   OnClose = [&stop] { stop.Trigger(); };
@@ -51,7 +50,7 @@ void ProgressWindow::Layout() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ProgressWindow::PaintGauge(HDC dc, const RECT& area, const Gauge& gauge, bool enabled) {
+void ProgressWindow::PaintGauge(HDC dc, const RECT& area, const Gauge& gauge) {
   const HBRUSH frame = ::CreateSolidBrush(RGB(0, 0, 0));
   ::FillRect(dc, &area, frame);
   ::DeleteObject(frame);
@@ -61,10 +60,9 @@ void ProgressWindow::PaintGauge(HDC dc, const RECT& area, const Gauge& gauge, bo
       max <= 0 ? 0
                : static_cast<int>(static_cast<long long>(inside.right - inside.left) *
                                   gauge.Progress() / max);
-  const COLORREF fill_colour = enabled ? kFill : ::GetSysColor(COLOR_GRAYTEXT);
   RECT filled{inside.left, inside.top, inside.left + filled_width, inside.bottom};
   RECT empty{filled.right, inside.top, inside.right, inside.bottom};
-  const HBRUSH fill = ::CreateSolidBrush(fill_colour);
+  const HBRUSH fill = ::CreateSolidBrush(kFill);
   const HBRUSH back = ::CreateSolidBrush(kBack);
   ::FillRect(dc, &filled, fill);
   ::FillRect(dc, &empty, back);
@@ -79,7 +77,7 @@ void ProgressWindow::PaintGauge(HDC dc, const RECT& area, const Gauge& gauge, bo
   ::DrawTextW(dc, text.c_str(), -1, &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   ::RestoreDC(dc, saved);
   ::IntersectClipRect(dc, empty.left, empty.top, empty.right, empty.bottom);
-  ::SetTextColor(dc, fill_colour);
+  ::SetTextColor(dc, kFill);
   ::DrawTextW(dc, text.c_str(), -1, &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -89,7 +87,7 @@ LRESULT ProgressWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     if (item->hwndItem == gauge_) {
       const int saved = ::SaveDC(item->hDC);
       ::SelectObject(item->hDC, CurrentFonts().ui.get());
-      PaintGauge(item->hDC, item->rcItem, gauge_model_, Model().Enabled());
+      PaintGauge(item->hDC, item->rcItem, gauge_model_);
       ::RestoreDC(item->hDC, saved);
       return TRUE;
     }

@@ -2,7 +2,7 @@
 // TForm3: a small tool window with the gauge and a Stop button, shown while a long operation
 // runs. Stop, Escape and closing the window all stop the operation at its next transaction; the
 // operation closes the window when it ends. The window stays usable while the program disables
-// its windows: only the gauge follows that.
+// its windows.
 
 #include "win32/ChildWindow.h"
 
@@ -17,7 +17,7 @@ class ProgressWindow final : public ChildWindow {
 
   // The gauge's picture in `area`: the bar filled from the left in navy on white in proportion
   // to the progress, the percentage centred, in the opposite colour over each part.
-  static void PaintGauge(HDC dc, const RECT& area, const Gauge& gauge, bool enabled);
+  static void PaintGauge(HDC dc, const RECT& area, const Gauge& gauge);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

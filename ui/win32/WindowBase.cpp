@@ -82,9 +82,9 @@ HWND WindowBase::AddContainer(HWND parent) {
     window_class.lpszClassName = kContainerClass;
     ::RegisterClassExW(&window_class);
   }
-  const HWND container = ::CreateWindowExW(WS_EX_CONTROLPARENT, kContainerClass, L"",
-                                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                           parent ? parent : window_, nullptr, instance, nullptr);
+  const HWND container =
+      ::CreateWindowExW(WS_EX_CONTROLPARENT, kContainerClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0,
+                        0, parent ? parent : window_, nullptr, instance, nullptr);
   if (container == nullptr) throw std::runtime_error("cannot create a container");
   return container;
 }
