@@ -77,6 +77,27 @@ TEST_F(Win32Mirror, AListShowsItsItemsAndSelectionAndAPickIsTheUsers) {
   EXPECT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
 }
 
+TEST_F(Win32Mirror, MovingThroughAnOpenListPicksOnlyWhenItCloses) {
+  ComboBox model("cbChip");
+  int changes = 0;
+  model.OnChange = [&] { ++changes; };
+  const HWND combo = AddComboBox(window, model);
+  for (const char* chip : {"ATmega8", "24C01", "24C02"}) model.AddItem(chip);
+  model.SetItemIndex(0);
+  ::ShowWindow(window.Handle(), SW_SHOW);
+  ::ShowWindow(combo, SW_SHOW);
+  ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_TRUE(::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+  ::SendMessageW(combo, CB_SETCURSEL, 1, 0);
+  Notify(combo, CBN_SELCHANGE);
+  EXPECT_EQ(model.ItemIndex(), 0);
+  ::SendMessageW(combo, CB_SETCURSEL, 2, 0);
+  ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  Notify(combo, CBN_CLOSEUP);
+  EXPECT_EQ(model.ItemIndex(), 2);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(Win32Mirror, OpeningAListRunsItsDropDownHandlerFirst) {
   ComboBox model("cbPort");
   model.OnDropDown = [&] { model.AddItem("COM7"); };

@@ -170,10 +170,14 @@ void MainWindow::BuildToolStrip() {
     button.fsStyle = BTNS_BUTTON;
     ::SendMessageW(tool_strip_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
     const HWND strip = tool_strip_;
-    auto update = [strip, id, model] {
+    auto update = [this, strip, id, model] {
       if (::IsWindow(strip) == FALSE) return;
       ::SendMessageW(strip, TB_ENABLEBUTTON, id, MAKELONG(model->Enabled() ? TRUE : FALSE, 0));
-      ::SendMessageW(strip, TB_HIDEBUTTON, id, MAKELONG(model->Visible() ? FALSE : TRUE, 0));
+      const bool hidden = ::SendMessageW(strip, TB_ISBUTTONHIDDEN, id, 0) != FALSE;
+      if (hidden == model->Visible()) {
+        ::SendMessageW(strip, TB_HIDEBUTTON, id, MAKELONG(model->Visible() ? FALSE : TRUE, 0));
+        if (cb_port_ != nullptr) Layout();  // the lists follow the strip's new width
+      }
     };
     update();
     model->Changed.Connect(std::move(update));

@@ -97,8 +97,13 @@ HWND AddComboBox(WindowBase& owner, ComboBox& model, HWND parent) {
   const HWND combo = owner.AddControl(
       WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
       [&model, combo_handle](WORD code) {
-        if (code == CBN_SELCHANGE) {
-          const auto index = static_cast<int>(::SendMessageW(*combo_handle, CB_GETCURSEL, 0, 0));
+        const HWND c = *combo_handle;
+        // The user's pick: a change while the list is closed (arrow keys), or what the list
+        // shows once it closes. Moving through the open list picks nothing yet, and a list
+        // closed with Escape shows the old pick again.
+        const bool dropped = ::SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+        if ((code == CBN_SELCHANGE && !dropped) || code == CBN_CLOSEUP) {
+          const auto index = static_cast<int>(::SendMessageW(c, CB_GETCURSEL, 0, 0));
           if (index != model.ItemIndex()) model.UserSelect(index);
         } else if (code == CBN_DROPDOWN && model.OnDropDown) {
           model.OnDropDown();
