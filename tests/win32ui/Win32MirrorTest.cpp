@@ -143,6 +143,11 @@ TEST_F(Win32Mirror, AListOfLinesFollowsAddClearAndSelection) {
   wchar_t last[32] = {};
   ::SendMessageW(list, LB_GETTEXT, 50, reinterpret_cast<LPARAM>(last));
   EXPECT_STREQ(last, L"line 49");
+  // It scrolls sideways as far as its widest line needs.
+  model.Add(std::string(200, 'W'));
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0));
+  const LONG widest = TextSize(list, font, std::wstring(200, L'W').c_str()).cx;
+  EXPECT_GE(::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), widest);
   model.SetItemIndex(3);
   EXPECT_EQ(::SendMessageW(list, LB_GETCURSEL, 0, 0), 3);
 

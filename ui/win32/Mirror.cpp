@@ -39,12 +39,30 @@ void SetText(HWND control, const std::string& text) {
   if (current != wide) ::SetWindowTextW(control, wide.c_str());
 }
 
+// Lets the list scroll sideways to its widest line (a list box does not work that out itself).
+void WidenFor(HWND list, const std::wstring& line) {
+  const HDC dc = ::GetDC(list);
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0));
+  const HGDIOBJ old = ::SelectObject(dc, font);
+  SIZE size{};
+  ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(list, dc);
+  const auto extent = static_cast<LONG>(::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0));
+  const LONG needed = size.cx + 8;
+  if (needed > extent) ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(needed), 0);
+}
+
+void AddLine(HWND list, const std::string& line) {
+  const std::wstring wide = Widen(line);
+  ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  WidenFor(list, wide);
+}
+
 void ReloadList(HWND list, const ListBox& model) {
   ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  for (const auto& line : model.Lines()) {
-    ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(line).c_str()));
-  }
+  for (const auto& line : model.Lines()) AddLine(list, line);
   ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(model.ItemIndex()), 0);
   ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(list, nullptr, TRUE);
@@ -158,8 +176,7 @@ HWND AddListBox(WindowBase& owner, ListBox& model, bool followNewest, HWND paren
       case ListChange::kAdded: {
         const auto count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
         if (change.index == count) {
-          ::SendMessageW(list, LB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(Widen(model[change.index]).c_str()));
+          AddLine(list, model[change.index]);
         } else {
           ReloadList(list, model);  // out of step: take the whole list again
         }
