@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/ShellLayout.h"
 #include "win32/Mirror.h"
 #include "win32/Text.h"
 
@@ -9,17 +10,18 @@ namespace orovorirur::win32gui {
 
 namespace {
 constexpr const wchar_t* kClassName = L"OrovorirurAbout";
-constexpr const wchar_t* kLines[] = {L"ZUVIVADAR Orovorirur V.01",
-                                     L"ZuvivaDar Orovorirur developers", L"Tbilisi, Georgia",
-                                     L"2024", L"orovorirur@example.org"};
 }  // namespace
 
 AboutWindow::AboutWindow(Window& model, ErrorGuard& guard, HWND owner)
     : ChildWindow(model, guard, owner, kClassName, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                  WS_EX_DLGMODALFRAME, SIZE{344, 222}) {
+                  WS_EX_DLGMODALFRAME,
+                  SIZE{layout::kAboutWindow.width, layout::kAboutWindow.height}) {
   group_ = AddControl(WC_BUTTONW, L"", WS_VISIBLE | BS_GROUPBOX);
-  for (const wchar_t* line : kLines) {
-    lines_.push_back(AddControl(WC_STATICW, line, WS_VISIBLE | SS_CENTER | SS_NOTIFY));
+  lines_.push_back(AddControl(WC_STATICW, Widen(layout::kAboutTitle).c_str(),
+                              WS_VISIBLE | SS_CENTER | SS_NOTIFY));
+  for (const char* line : layout::kAboutLines) {
+    lines_.push_back(
+        AddControl(WC_STATICW, Widen(line).c_str(), WS_VISIBLE | SS_CENTER | SS_NOTIFY));
   }
   close_action_.SetHandler([&model] { model.Close(); });
   close_ = AddButton(*this, close_action_);
@@ -43,7 +45,8 @@ void AboutWindow::Layout() {
   const int group_bottom = client.bottom - button_height - 2 * margin;
   ::SetWindowPos(group_, nullptr, margin, margin, client.right - 2 * margin, group_bottom - margin,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  const int title_height = TextSize(Handle(), CurrentFonts().bold.get(), kLines[0]).cy;
+  const int title_height =
+      TextSize(Handle(), CurrentFonts().bold.get(), Widen(layout::kAboutTitle).c_str()).cy;
   const int line_height = text.cy + Scaled(6);
   const int total = title_height + Scaled(6) + (static_cast<int>(lines_.size()) - 1) * line_height;
   int y = margin + (group_bottom - margin - total) / 2;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/ShellLayout.h"
 #include "win32/Mirror.h"
 #include "win32/Text.h"
 
@@ -16,11 +17,15 @@ DWORD StyleOf(BufferView::Kind kind) {
   if (kind == BufferView::Kind::kEeprom) style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   return style;
 }
+SIZE DesignOf(BufferView::Kind kind) {
+  const layout::Size design =
+      kind == BufferView::Kind::kFlash ? layout::kFlashView : layout::kEepromView;
+  return SIZE{design.width, design.height};
+}
 }  // namespace
 
 BufferView::BufferView(ListWindow& model, Kind kind, ErrorGuard& guard, HWND owner)
-    : ChildWindow(model.window, guard, owner, kClassName, StyleOf(kind), 0,
-                  SIZE{kind == Kind::kFlash ? 628 : 658, 500}) {
+    : ChildWindow(model.window, guard, owner, kClassName, StyleOf(kind), 0, DesignOf(kind)) {
   if (kind == Kind::kEeprom) {
     group_ = AddControl(WC_BUTTONW, L"Edit Eeprom", WS_VISIBLE | BS_GROUPBOX);
   }

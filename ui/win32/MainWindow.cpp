@@ -9,6 +9,7 @@
 
 #include "chipops/FuseOptions.h"
 #include "ui/Mnemonics.h"
+#include "ui/ShellLayout.h"
 #include "win32/Mirror.h"
 #include "win32/Text.h"
 
@@ -17,14 +18,11 @@ namespace orovorirur::win32gui {
 namespace {
 
 constexpr const wchar_t* kClassName = L"OrovorirurMainWindow";
-// The design sizes, in pixels at 96 DPI.
-constexpr int kDesignWidth = 703;
-constexpr int kDesignHeight = 582;
-constexpr int kDeviceGroupWidth = 152;
-constexpr int kLockGroupWidth = 128;
-constexpr int kScopeBandHeight = 104;
-constexpr int kChipListWidth = 90;
-constexpr int kPortListWidth = 140;
+using layout::kChipListWidth;
+using layout::kDeviceGroupWidth;
+using layout::kLockGroupWidth;
+using layout::kPortListWidth;
+using layout::kScopeBandHeight;
 constexpr int kLogLinesAtLeast = 4;
 constexpr COLORREF kNavy = RGB(0x00, 0x00, 0x80);
 
@@ -76,7 +74,7 @@ MainWindow::MainWindow(MainWindowModel& form, ErrorGuard& guard, HICON icon)
   BuildSettingsBand();
   BuildLogAndStatus();
   MirrorForm();
-  const RECT design{0, 0, Scaled(kDesignWidth), Scaled(kDesignHeight)};
+  const RECT design{0, 0, Scaled(layout::kMainWindow.width), Scaled(layout::kMainWindow.height)};
   ::SetWindowPos(Handle(), nullptr, 0, 0, design.right, design.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();

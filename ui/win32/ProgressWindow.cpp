@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/ShellLayout.h"
 #include "win32/Mirror.h"
 #include "win32/Text.h"
 
@@ -11,8 +12,8 @@ namespace {
 constexpr const wchar_t* kClassName = L"OrovorirurProgress";
 constexpr COLORREF kFill = RGB(0x00, 0x00, 0x80);  // navy
 constexpr COLORREF kBack = RGB(0xFF, 0xFF, 0xFF);
-constexpr SIZE kDesign{317, 100};
-constexpr SIZE kGauge{281, 25};
+constexpr SIZE kDesign{layout::kProgressWindow.width, layout::kProgressWindow.height};
+constexpr SIZE kGauge{layout::kGauge.width, layout::kGauge.height};
 }  // namespace
 
 ProgressWindow::ProgressWindow(Window& model, Gauge& gauge, Action& stop, ErrorGuard& guard,
