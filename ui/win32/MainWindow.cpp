@@ -415,6 +415,9 @@ void MainWindow::Layout() {
   Place(edit_group_, m.gap, y, width - 2 * m.gap, log_height);
   Place(read_data_, m.gap + m.margin, y + m.caption, width - 2 * m.gap - 2 * m.margin,
         log_height - m.caption - m.margin);
+  // The window paints its face under its children (see the constructor): after controls moved
+  // (the band hidden or shown), the children draw themselves again over it.
+  ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void MainWindow::OnDpiChanged() {
