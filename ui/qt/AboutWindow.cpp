@@ -7,6 +7,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "ui/ShellLayout.h"
+
 namespace orovorirur::gui {
 
 namespace {
@@ -22,25 +24,25 @@ QLabel* NewLine(const QString& text, QWidget* parent) {
 AboutWindow::AboutWindow(Window& model)
     : MirroredWindow(model, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-  setFixedSize(344, 222);
+  setFixedSize(layout::kAboutWindow.width, layout::kAboutWindow.height);
   auto* group = new QGroupBox(this);
   group->setObjectName(QStringLiteral("GroupBox1"));
   auto* lines = new QVBoxLayout(group);
   lines->setSpacing(6);
 
-  QLabel* title = NewLine(QStringLiteral("ZUVIVADAR Orovorirur V.01"), group);
+  QLabel* title = NewLine(QString::fromUtf8(layout::kAboutTitle), group);
   QFont bold = title->font();
   bold.setBold(true);
   bold.setPointSize(bold.pointSize() + 2);
   title->setFont(bold);
   lines->addStretch(1);
   lines->addWidget(title);
-  lines->addWidget(NewLine(QStringLiteral("ZuvivaDar Orovorirur developers"), group));
-  lines->addWidget(NewLine(QStringLiteral("Tbilisi, Georgia"), group));
-  lines->addWidget(NewLine(QStringLiteral("2024"), group));
+  for (std::size_t i = 0; i + 1 < layout::kAboutLines.size(); ++i) {
+    lines->addWidget(NewLine(QString::fromUtf8(layout::kAboutLines[i]), group));
+  }
 
   // Styled as a link so it reads as an address; clicking it opens nothing.
-  QLabel* contact = NewLine(QStringLiteral("orovorirur@example.org"), group);
+  QLabel* contact = NewLine(QString::fromUtf8(layout::kAboutLines.back()), group);
   contact->setObjectName(QStringLiteral("Contact"));
   QFont underlined = contact->font();
   underlined.setUnderline(true);

@@ -8,6 +8,7 @@
 
 #include "qt/ListFont.h"
 #include "qt/Mirror.h"
+#include "ui/ShellLayout.h"
 
 namespace orovorirur::gui {
 
@@ -26,7 +27,8 @@ Qt::WindowFlags FlagsFor(BufferView::Kind kind) {
 
 BufferView::BufferView(ListWindow& model, Kind kind)
     : MirroredWindow(model.window, FlagsFor(kind)), list_(new QListWidget) {
-  resize(kind == Kind::kFlash ? 628 : 658, 500);
+  const layout::Size design = kind == Kind::kFlash ? layout::kFlashView : layout::kEepromView;
+  resize(design.width, design.height);
   list_->setObjectName(QStringLiteral("ListBox1"));
   StyleHexList(*list_, kListPointSize);
 

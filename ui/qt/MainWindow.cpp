@@ -14,6 +14,7 @@
 #include "qt/Mirror.h"
 #include "qt/SettingsBand.h"
 #include "qt/ToolStrip.h"
+#include "ui/ShellLayout.h"
 
 namespace orovorirur::gui {
 
@@ -23,7 +24,7 @@ constexpr int kLogPointSize = 9;
 
 MainWindow::MainWindow(MainWindowModel& form) {
   setObjectName(QString::fromStdString(form.Form1.Name()));
-  resize(703, 582);
+  resize(layout::kMainWindow.width, layout::kMainWindow.height);
   BuildMainMenu(*menuBar(), form);
   BuildToolStrip(*this, form);
 

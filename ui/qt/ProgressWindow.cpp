@@ -5,6 +5,7 @@
 
 #include "qt/GuardedApplication.h"
 #include "qt/Mirror.h"
+#include "ui/ShellLayout.h"
 
 namespace orovorirur::gui {
 
@@ -14,8 +15,8 @@ ProgressWindow::ProgressWindow(Window& model, Gauge& gauge, Action& stop)
       stop_(stop),
       gauge_(new GaugeWidget(gauge, this)),
       stop_button_(new QPushButton(this)) {
-  setFixedSize(317, 120);
-  gauge_->setFixedSize(281, 25);
+  setFixedSize(layout::kProgressWindow.width, layout::kProgressWindow.height);
+  gauge_->setFixedSize(layout::kGauge.width, layout::kGauge.height);
   MirrorButton(*stop_button_, stop);
   Follow(model.Changed, *gauge_, [&model](GaugeWidget& g) { g.setEnabled(model.Enabled()); });
   auto* column = new QVBoxLayout(this);

@@ -15,13 +15,14 @@
 
 #include "chipops/FuseOptions.h"
 #include "qt/Mirror.h"
+#include "ui/ShellLayout.h"
 
 namespace orovorirur::gui {
 
 namespace {
 
-constexpr int kDeviceGroupWidth = 152;
-constexpr int kLockGroupWidth = 128;
+using layout::kDeviceGroupWidth;
+using layout::kLockGroupWidth;
 
 QGroupBox* NewGroup(const char* name, const char* title, QWidget* parent) {
   auto* group = new QGroupBox(QString::fromUtf8(title), parent);
