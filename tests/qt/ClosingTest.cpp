@@ -12,10 +12,6 @@ namespace {
 
 using testing::ShellFixture;
 
-bool Contains(const std::vector<std::string>& lines, const std::string& wanted) {
-  return std::find(lines.begin(), lines.end(), wanted) != lines.end();
-}
-
 struct CloseCase {
   std::string name;
   std::function<void(ShellFixture&)> request_close;

@@ -217,10 +217,10 @@ TEST(QtDialogs, TheNextFileDialogOpensInTheFolderLastUsed) {
   QtDialogs dialogs;
   OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
     // The dialog loads the folder in the background and may drop a pick made before it is done.
-    QTest::qWaitFor([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
       dialog->selectFile(chosen);
       return dialog->selectedFiles().value(0) == chosen;
-    });
+    }));
     static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
   });
   ASSERT_TRUE(dialogs.OpenFile(kImageFilter, 1, "").has_value());
