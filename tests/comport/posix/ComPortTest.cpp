@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "comport/PortNames.h"
 #include "eventloop/RealTimeEventLoop.h"
@@ -332,8 +331,12 @@ TEST_P(ComPortTest, FarSideHangingUpEndsReadingWithoutABusyLoop) {
   EXPECT_TRUE(PumpUntil([&] { return port.HungUp(); }));
   const double cpu = ProcessCpuSeconds();
   const auto pumped = std::chrono::steady_clock::now();
-  EXPECT_FALSE(PumpUntil([] { return false; }, 200ms));
+  int pumps = 0;
+  EXPECT_FALSE(PumpUntil([&] { return ++pumps < 0; }, 200ms));
   EXPECT_GE(std::chrono::steady_clock::now() - pumped, 200ms);
+  // A 10 ms tick: about 20 pumps. One that spins on the dead descriptor makes thousands, however
+  // little CPU a loaded machine gives it.
+  EXPECT_LT(pumps, 60);
   EXPECT_LT(ProcessCpuSeconds() - cpu, 0.1);
   EXPECT_TRUE(port.Connected()) << "the port stays open until the program closes it";
   port.Close();
