@@ -48,16 +48,17 @@ void WakeableSleep::Sleep(std::uint32_t armed, std::optional<TimePoint> deadline
   // Two entries cover the usual case (the wake-up and one port) without an allocation.
   pollfd small[2];
   std::vector<pollfd> large;
-  std::span<pollfd> fds(small, 1 + watched.size());
-  if (watched.size() > 1) {
-    large.resize(1 + watched.size());
-    fds = large;
+  const std::size_t count = 1 + watched.size();
+  pollfd* fds = small;
+  if (count > std::size(small)) {
+    large.resize(count);
+    fds = large.data();
   }
   fds[0] = {wake_fd_, POLLIN, 0};
   for (std::size_t i = 0; i < watched.size(); ++i) fds[i + 1] = {watched[i].fd, POLLIN, 0};
   timespec left{};
   if (deadline) left = TimeLeft(*deadline);
-  const int ready = ::ppoll(fds.data(), fds.size(), deadline ? &left : nullptr, nullptr);
+  const int ready = ::ppoll(fds, count, deadline ? &left : nullptr, nullptr);
   if (ready <= 0) return;  // time-out, or EINTR: the caller looks again
   if (fds[0].revents & POLLIN) {
     std::uint64_t drained;
@@ -69,13 +70,13 @@ void WakeableSleep::Sleep(std::uint32_t armed, std::optional<TimePoint> deadline
 void WakeableSleep::Look(std::span<WatchedDescriptor> watched) {
   pollfd small[1];
   std::vector<pollfd> large;
-  std::span<pollfd> fds(small, watched.size());
-  if (watched.size() > 1) {
+  pollfd* fds = small;
+  if (watched.size() > std::size(small)) {
     large.resize(watched.size());
-    fds = large;
+    fds = large.data();
   }
   for (std::size_t i = 0; i < watched.size(); ++i) fds[i] = {watched[i].fd, POLLIN, 0};
-  if (::poll(fds.data(), fds.size(), 0) <= 0) return;
+  if (::poll(fds, watched.size(), 0) <= 0) return;
   for (std::size_t i = 0; i < watched.size(); ++i) Note(fds[i], watched[i]);
 }
 
