@@ -219,7 +219,9 @@ TEST_P(ComPortTest, NothingIsDeliveredAfterClose) {
   ASSERT_TRUE(pty.AwaitUnread(4));
   port.SetReaderActive(true);
   // A reader thread has read it and waits to hand it over; the main loop has it ready to read.
-  if (ByReaderThread()) ASSERT_TRUE(pty.AwaitUnread(0));
+  if (ByReaderThread()) {
+    ASSERT_TRUE(pty.AwaitUnread(0));
+  }
   port.Close();
   EXPECT_FALSE(port.Connected());
   for (int i = 0; i < 5; ++i) PumpOnce();
@@ -247,7 +249,9 @@ TEST_P(ComPortTest, APortClosedEarlierInThePumpDeliversNothing) {
   pty.Write("late");
   ASSERT_TRUE(pty.AwaitUnread(4));
   port.SetReaderActive(true);
-  if (ByReaderThread()) ASSERT_TRUE(pty.AwaitUnread(0));
+  if (ByReaderThread()) {
+    ASSERT_TRUE(pty.AwaitUnread(0));
+  }
   loop.ProcessEvents();
   EXPECT_FALSE(port.Connected());
   for (int i = 0; i < 5; ++i) PumpOnce();
