@@ -1,7 +1,8 @@
 #pragma once
 // TComPort: the serial port. It opens a named device exclusively, applies ComProp, writes, and
-// runs one reader thread per open port that hands each received chunk synchronously to the main
-// thread through the event loop. The operating system's calls are the platform's SerialSystem.
+// has one reader per open port that delivers each received chunk on the main thread, at a pump
+// point of the event loop (read there by the main thread where the loop watches the device, else
+// handed over by a reader thread). The operating system's calls are the platform's SerialSystem.
 
 #include <memory>
 #include <string>

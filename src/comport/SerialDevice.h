@@ -18,7 +18,7 @@ namespace orovorirur {
 inline constexpr unsigned kLineCts = 1, kLineDsr = 2, kLineRing = 4;
 
 struct ReaderEvents {
-  // Runs on the main thread for every chunk read, while the reader waits; `errCode` is the
+  // Runs on the main thread for every chunk read; `errCode` is the
   // device's error flags (0 where the platform has none).
   std::function<void(const std::uint8_t* data, std::int32_t size, std::uint32_t errCode)> packet;
   // Runs on the main thread when modem lines (kLine* bits of `changed`) changed to `states`.
@@ -27,9 +27,11 @@ struct ReaderEvents {
   bool watch_lines = false;
 };
 
-// One open port's reader: a thread that waits for the device and hands each chunk of at most its
-// buffer's size to the main thread, reading nothing more until the main thread has taken it.
-// Created paused. Destroying it stops and joins it: nothing is delivered after that.
+// One open port's reader: it delivers each chunk of at most its buffer's size on the main thread,
+// at a pump point of the loop. On POSIX the loop watches the device and the main thread reads it
+// in the pump; where the loop cannot, a thread reads and hands each chunk over, reading nothing
+// more until the main thread has taken it. Created paused. Destroying it ends the watch (or stops
+// and joins the thread): nothing is delivered after that.
 class PortReader {
  public:
   virtual ~PortReader() = default;

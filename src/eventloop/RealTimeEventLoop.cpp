@@ -1,8 +1,32 @@
 #include "eventloop/RealTimeEventLoop.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace orovorirur {
+
+struct RealTimeEventLoop::Watch {
+  int fd;
+  ReadyHandler on_ready;
+  bool enabled = true;
+  bool alive = true;  // false once its handle is gone: a pump that gathered it skips it
+};
+
+class RealTimeEventLoop::WatchHandle final : public DescriptorWatch {
+ public:
+  WatchHandle(RealTimeEventLoop& loop, std::shared_ptr<Watch> watch)
+      : loop_(loop), watch_(std::move(watch)) {}
+  ~WatchHandle() override {
+    watch_->alive = false;
+    loop_.Forget(watch_.get());
+  }
+  WatchHandle(const WatchHandle&) = delete;
+  WatchHandle& operator=(const WatchHandle&) = delete;
+  void SetEnabled(bool enabled) override { watch_->enabled = enabled; }
+
+ private:
+  RealTimeEventLoop& loop_;
+  std::shared_ptr<Watch> watch_;
+};
 
 RealTimeEventLoop::RealTimeEventLoop() : pending_([] { return Clock::now(); }) {}
 
@@ -22,10 +46,15 @@ void RealTimeEventLoop::ProcessEvents() {
       pending_.TakeReady(Clock::now(), ready);
       if (ready.empty()) wake = pending_.NextDeadline();
     }
-    if (!ready.empty()) break;
-    sleep_.Sleep(armed, wake);
+    GatherWatches();
+    if (!ready.empty()) {
+      if (!watched_.empty()) WakeableSleep::Look(watched_);
+      break;
+    }
+    sleep_.Sleep(armed, wake, watched_);
+    if (std::ranges::any_of(watched_, &WatchedDescriptor::ready)) break;
   }
-  RunAll(ready);
+  RunWithReadyWatches(ready);
 }
 
 void RealTimeEventLoop::ProcessPendingEvents() {
@@ -34,7 +63,9 @@ void RealTimeEventLoop::ProcessPendingEvents() {
     std::lock_guard lock(mutex_);
     pending_.TakeReady(Clock::now(), ready);
   }
-  RunAll(ready);
+  GatherWatches();
+  if (!watched_.empty()) WakeableSleep::Look(watched_);
+  RunWithReadyWatches(ready);
 }
 
 void RealTimeEventLoop::Post(Task task) {
@@ -54,6 +85,46 @@ std::unique_ptr<RepeatingTimer> RealTimeEventLoop::CreateTimer(std::chrono::mill
                                                                Task onTick) {
   std::lock_guard lock(mutex_);
   return pending_.Timers().Create(interval, std::move(onTick));
+}
+
+std::unique_ptr<DescriptorWatch> RealTimeEventLoop::WatchReadable(int fd, ReadyHandler onReady) {
+  if (!WakeableSleep::CanWatchDescriptors()) return nullptr;
+  auto watch = std::make_shared<Watch>(Watch{fd, std::move(onReady)});
+  watches_.push_back(watch);
+  return std::make_unique<WatchHandle>(*this, std::move(watch));
+}
+
+void RealTimeEventLoop::GatherWatches() {
+  watching_.clear();
+  watched_.clear();
+  for (const auto& watch : watches_) {
+    if (!watch->enabled) continue;
+    watching_.push_back(watch);
+    watched_.push_back({watch->fd});
+  }
+}
+
+void RealTimeEventLoop::RunWithReadyWatches(std::vector<Task>& ready) {
+  if (std::ranges::any_of(watched_, &WatchedDescriptor::ready)) {
+    std::vector<Task> all;
+    all.reserve(watched_.size() + ready.size());
+    for (std::size_t i = 0; i < watched_.size(); ++i) {
+      if (!watched_[i].ready) continue;
+      all.push_back([watch = watching_[i], hung_up = watched_[i].hung_up] {
+        // An earlier task of this pump may have ended or paused the watch (a port closed).
+        if (watch->alive && watch->enabled) watch->on_ready(hung_up);
+      });
+    }
+    std::ranges::move(ready, std::back_inserter(all));
+    ready = std::move(all);
+  }
+  watching_.clear();
+  watched_.clear();
+  RunAll(ready);
+}
+
+void RealTimeEventLoop::Forget(const Watch* watch) {
+  std::erase_if(watches_, [watch](const auto& w) { return w.get() == watch; });
 }
 
 }  // namespace orovorirur

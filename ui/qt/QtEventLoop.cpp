@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include "eventloop/WakeableSleep.h"
 #include "qt/GuardedApplication.h"
 
 namespace orovorirur::gui {
@@ -27,6 +29,20 @@ class QtRepeatingTimer final : public RepeatingTimer {
 
  private:
   QTimer timer_;
+};
+
+class QtDescriptorWatch final : public DescriptorWatch {
+ public:
+  QtDescriptorWatch(int fd, ReadyHandler onReady) : notifier_(fd, QSocketNotifier::Read) {
+    // Qt reports a hang-up as readable; the read that follows says what it was.
+    QObject::connect(&notifier_, &QSocketNotifier::activated, [onReady = std::move(onReady)] {
+      RunGuarded([&onReady] { onReady(false); });
+    });
+  }
+  void SetEnabled(bool enabled) override { notifier_.setEnabled(enabled); }
+
+ private:
+  QSocketNotifier notifier_;
 };
 
 }  // namespace
@@ -60,6 +76,12 @@ void QtEventLoop::PostAfter(std::chrono::microseconds delay, Task task) {
 std::unique_ptr<RepeatingTimer> QtEventLoop::CreateTimer(std::chrono::milliseconds interval,
                                                          Task onTick) {
   return std::make_unique<QtRepeatingTimer>(interval, std::move(onTick));
+}
+
+std::unique_ptr<DescriptorWatch> QtEventLoop::WatchReadable(int fd, ReadyHandler onReady) {
+  // A port's descriptor is a POSIX one; elsewhere the port keeps its reader thread.
+  if (!WakeableSleep::CanWatchDescriptors()) return nullptr;
+  return std::make_unique<QtDescriptorWatch>(fd, std::move(onReady));
 }
 
 }  // namespace orovorirur::gui

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "comport/PortNames.h"
+#include "comport/posix/MainLoopReader.h"
 #include "comport/posix/ReadThread.h"
 
 namespace orovorirur {
@@ -140,6 +141,8 @@ class PosixDevice final : public SerialDevice {
 
   std::unique_ptr<PortReader> StartReader(EventLoop& loop, std::uint32_t bufferSize,
                                           ReaderEvents events) override {
+    // The main loop reads the device where it can; a loop that cannot gets a reader thread.
+    if (auto reader = MainLoopReader::Start(loop, fd_, bufferSize, events)) return reader;
     return std::make_unique<TReadThread>(loop, fd_, bufferSize, std::move(events));
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TReadThread (POSIX): waits in poll on the device and a wake-up descriptor, reads at most
 // InBufSize bytes per wake and hands each chunk synchronously to the main thread: it reads nothing
-// more until the main thread has taken the chunk. Created paused.
+// more until the main thread has taken the chunk. Created paused. Used where the event loop cannot
+// watch the device itself (see MainLoopReader).
 
 #include <atomic>
 #include <cstdint>

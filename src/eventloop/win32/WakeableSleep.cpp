@@ -19,7 +19,15 @@ WakeableSleep::~WakeableSleep() {
   if (event_) ::CloseHandle(event_);
 }
 
-void WakeableSleep::Sleep(std::uint32_t armed, std::optional<TimePoint> deadline) {
+// A port's device is not waited on here: its overlapped reads complete on a reader thread.
+bool WakeableSleep::CanWatchDescriptors() {
+  return false;
+}
+
+void WakeableSleep::Look(std::span<WatchedDescriptor>) {}
+
+void WakeableSleep::Sleep(std::uint32_t armed, std::optional<TimePoint> deadline,
+                          std::span<WatchedDescriptor>) {
   if (!(armed & kSleeping)) {
     if (!word_.compare_exchange_strong(armed, armed | kSleeping, std::memory_order_acq_rel)) {
       return;  // woken meanwhile
