@@ -1,5 +1,7 @@
 #include "comport/ComPort.h"
 
+#include "comport/DeviceGone.h"
+
 namespace orovorirur {
 
 namespace {
@@ -26,6 +28,7 @@ void TComPort::Open() {
   if (!opened.device) return;
   device_ = std::move(opened.device);
   fault_.clear();
+  write_found_device_gone_ = false;
   ApplyComProp();
   ReaderEvents events;
   events.packet = [this](const std::uint8_t* data, std::int32_t size, std::uint32_t errCode) {
@@ -60,6 +63,8 @@ bool TComPort::WriteBuffer(const void* bytes, std::size_t count) {
   if (bytes == nullptr || !Connected()) return false;
   const PortStatus status = device_->Write(bytes, count);
   NoteFault("the port refused the write", status);
+  // A write can be the first to meet a device that went away, before the reader has seen it.
+  if (!status.ok() && MeansDeviceGone(status.Code())) write_found_device_gone_ = true;
   return status.ok();
 }
 
@@ -80,7 +85,7 @@ void TComPort::SetInBufSize(std::uint32_t size) {
 }
 
 bool TComPort::HungUp() const {
-  return reader_ && reader_->HungUp();
+  return write_found_device_gone_ || (reader_ && reader_->HungUp());
 }
 
 void TComPort::NoteFault(const std::string& what, const PortStatus& status) {

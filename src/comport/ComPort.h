@@ -57,6 +57,7 @@ class TComPort final : public Transport {
   std::uint32_t in_buf_size_ = 128;
   PortStatus last_open_;
   std::string fault_;
+  bool write_found_device_gone_ = false;  // since the port opened
   std::unique_ptr<SerialDevice> device_;  // while open
   std::unique_ptr<PortReader> reader_;    // while open; goes before the device
 };

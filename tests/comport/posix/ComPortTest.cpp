@@ -346,5 +346,18 @@ TEST_P(ComPortTest, FarSideHangingUpEndsReadingWithoutABusyLoop) {
   port.Close();
 }
 
+// A write can meet a device that went away before any pump or reader has seen it: the port
+// says the device went away at once, not only that the write was refused.
+TEST_P(ComPortTest, AWriteThatFindsTheDeviceGoneSaysSoBeforeAnyPump) {
+  port.SetPortName(pty.SlavePath());
+  port.SetReaderActive(false);  // nobody looks at the device
+  pty.CloseMaster();
+  EXPECT_FALSE(port.SendText("S"));
+  EXPECT_TRUE(port.HungUp());
+  EXPECT_NE(port.LastFault().find("the port refused the write"), std::string::npos)
+      << port.LastFault();
+  port.Close();
+}
+
 }  // namespace
 }  // namespace orovorirur
