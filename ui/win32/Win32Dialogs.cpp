@@ -106,46 +106,43 @@ Answer Win32Dialogs::Ask(const std::string& text, Buttons buttons) {
   return AnswerOf(chosen, buttons);
 }
 
-std::optional<ChosenFile> Win32Dialogs::OpenFile(const std::string& filter, int filterIndex,
-                                                 const std::string& title) {
+// An open or save dialog (`run`) owned by `owner`, on the filter with `filterIndex` (1-based)
+// preselected.
+static std::optional<ChosenFile> RunFileDialog(BOOL(WINAPI* run)(OPENFILENAMEW*), HWND owner,
+                                               const std::string& filter, int filterIndex,
+                                               const wchar_t* caption, DWORD extraFlags) {
   const std::wstring filters = DialogFilter(filter);
-  const std::wstring caption = Widen(title.empty() ? std::string("Open") : title);
   std::vector<wchar_t> path(kPathCapacity, L'\0');
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = owner_;
+  dialog.hwndOwner = owner;
   dialog.lpstrFilter = filters.c_str();
   dialog.nFilterIndex = static_cast<DWORD>(filterIndex);
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = kPathCapacity;
-  dialog.lpstrTitle = caption.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                 OFN_NOCHANGEDIR | OFN_ENABLESIZING;
-  const BOOL chosen = ::GetOpenFileNameW(&dialog);
-  RestoreOwner();
+  dialog.lpstrTitle = caption;
+  dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                 OFN_ENABLESIZING | extraFlags;
+  const BOOL chosen = run(&dialog);
   if (chosen == FALSE) return std::nullopt;
   return ChosenFile{Narrow(path.data()), static_cast<int>(dialog.nFilterIndex)};
 }
 
+std::optional<ChosenFile> Win32Dialogs::OpenFile(const std::string& filter, int filterIndex,
+                                                 const std::string& title) {
+  const std::wstring caption = Widen(title.empty() ? std::string("Open") : title);
+  auto chosen = RunFileDialog(::GetOpenFileNameW, owner_, filter, filterIndex, caption.c_str(),
+                              OFN_FILEMUSTEXIST);
+  RestoreOwner();
+  return chosen;
+}
+
 std::optional<ChosenFile> Win32Dialogs::SaveFile(const std::string& filter, int filterIndex) {
-  const std::wstring filters = DialogFilter(filter);
-  std::vector<wchar_t> path(kPathCapacity, L'\0');
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = owner_;
-  dialog.lpstrFilter = filters.c_str();
-  dialog.nFilterIndex = static_cast<DWORD>(filterIndex);
-  dialog.lpstrFile = path.data();
-  dialog.nMaxFile = kPathCapacity;
-  dialog.lpstrTitle = L"Save As";
   // No overwrite prompt: the program asks itself before it replaces a file. No default
   // extension: a name without one takes the chosen filter's, which the program adds.
-  dialog.Flags =
-      OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
-  const BOOL chosen = ::GetSaveFileNameW(&dialog);
+  auto chosen = RunFileDialog(::GetSaveFileNameW, owner_, filter, filterIndex, L"Save As", 0);
   RestoreOwner();
-  if (chosen == FALSE) return std::nullopt;
-  return ChosenFile{Narrow(path.data()), static_cast<int>(dialog.nFilterIndex)};
+  return chosen;
 }
 
 void Win32Dialogs::Beep() {
